@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FormatSettings.h"
+
+#include <QLocale>
+#include <QString>
+
+// The program's settings, with their shipped values; a settings file beside the program
+// ("vesmora.ini") may override any of them.
+struct AppSettings {
+    QString databasePassword = QStringLiteral("plumx42");
+
+    // Pages of the bell popup; a relative address names a file under the program's folder.
+    QString productPageAddress = QStringLiteral("pages/about.html");
+    QString productMirrorAddress = QStringLiteral("pages/about-mirror.html");
+    QString secondPageAddress = QStringLiteral("pages/second.html");
+    QString shopReferralAddress = QStringLiteral("pages/today.html");
+
+    QString donationPageAddress = QStringLiteral("pages/donate.html");
+    QString downloadPageAddress = QStringLiteral("pages/download.html");
+
+    // Empty: the regional values come from the process locale.
+    QString longTimeFormat;
+    QString timeAMString;
+    QString timePMString;
+
+    // The settings' time values where set, the locale's otherwise.
+    RegionalTime regionalTime(const QLocale& locale) const;
+
+    static QString fileName() { return QStringLiteral("vesmora.ini"); }
+    // Shipped values, overridden by appDir + fileName() when that file exists.
+    static AppSettings load(const QString& appDir);
+};

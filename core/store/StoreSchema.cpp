@@ -1,0 +1,89 @@
+#include "StoreSchema.h"
+
+#include "SqlCipherDatabase.h"
+
+#include <QFile>
+
+namespace StoreSchema {
+
+namespace {
+
+const QStringList kWeekCodes = {QStringLiteral("MON"), QStringLiteral("TUE"), QStringLiteral("WED"),
+                                QStringLiteral("THU"), QStringLiteral("FRI"), QStringLiteral("SAT"),
+                                QStringLiteral("SUN")};
+
+const std::vector<IndexDefinition>& definitions() {
+    static const std::vector<IndexDefinition> all = {
+        {QStringLiteral("iWeek"),
+         kTimetable,
+         {{QStringLiteral("TheDay"), weekdayRank}, {QStringLiteral("TheDay"), {}}, {QStringLiteral("SesStart"), {}}}},
+        {QStringLiteral("iKODE"), kSettings, {{kSettingCode, {}}}},
+    };
+    return all;
+}
+
+} // namespace
+
+int weekdayRank(const QString& code) {
+    const qsizetype i = kWeekCodes.indexOf(code);
+    return i < 0 ? static_cast<int>(kWeekCodes.size()) : static_cast<int>(i);
+}
+
+const IndexDefinition* findIndex(const QString& table, const QString& name) {
+    for (const IndexDefinition& definition : definitions()) {
+        if (definition.table == table && definition.name == name) {
+            return &definition;
+        }
+    }
+    return nullptr;
+}
+
+QStringList creationStatements() {
+    QString weekdayCase = QStringLiteral("CASE TheDay");
+    for (qsizetype i = 0; i < kWeekCodes.size(); ++i) {
+        weekdayCase += QStringLiteral(" WHEN '%1' THEN %2").arg(kWeekCodes.at(i)).arg(i);
+    }
+    weekdayCase += QStringLiteral(" ELSE %1 END").arg(kWeekCodes.size());
+    return {
+        QStringLiteral("CREATE TABLE jadual ("
+                       "TheDay VARCHAR(10) NOT NULL DEFAULT '', "
+                       "SesStart TIME, "
+                       "SesStop TIME, "
+                       "Activity VARCHAR(255) NOT NULL DEFAULT '', "
+                       "Tone1 VARCHAR(50) NOT NULL DEFAULT '', "
+                       "Tone2 VARCHAR(50) NOT NULL DEFAULT '', "
+                       "Media VARCHAR(1) NOT NULL DEFAULT '', "
+                       "TXT VARCHAR(255) NOT NULL DEFAULT '', "
+                       "WAV VARCHAR(255) NOT NULL DEFAULT '', "
+                       "MP3 VARCHAR(255) NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE INDEX iWeek ON jadual (%1, TheDay, SesStart)").arg(weekdayCase),
+        QStringLiteral("CREATE TABLE setingan (KODE VARCHAR(10) NOT NULL, HASIL VARCHAR(10) NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE UNIQUE INDEX iKODE ON setingan (KODE)"),
+        QStringLiteral("INSERT INTO setingan (KODE, HASIL) VALUES ('HIDE', 'N'), ('RunOne', '')"),
+        QStringLiteral("PRAGMA user_version = 1"),
+    };
+}
+
+QString createFile(const QString& path, const QString& password) {
+    if (QFile::exists(path)) {
+        return QStringLiteral("the file exists already");
+    }
+    SqlCipherDatabase engine;
+    if (!engine.create(path, password)) {
+        return engine.lastError();
+    }
+    bool ok = engine.exec(QStringLiteral("BEGIN"));
+    for (const QString& statement : creationStatements()) {
+        ok = ok && engine.exec(statement);
+    }
+    ok = ok && engine.exec(QStringLiteral("COMMIT"));
+    if (!ok) {
+        const QString reason = engine.lastError();
+        engine.close();
+        QFile::remove(path);
+        return reason;
+    }
+    return QString();
+}
+
+} // namespace StoreSchema

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The timetable file: its tables, their indexes, and how each index orders the rows.
+namespace StoreSchema {
+
+inline const QString kFileName = QStringLiteral("jadual.ab");
+inline const QString kTimetable = QStringLiteral("jadual");
+inline const QString kSettings = QStringLiteral("setingan");
+inline const QString kSettingCode = QStringLiteral("KODE");
+inline const QString kSettingValue = QStringLiteral("HASIL");
+
+// The timetable's fields in their order, which is also the grid's column order.
+inline const QStringList kTimetableFields = {
+    QStringLiteral("TheDay"), QStringLiteral("SesStart"), QStringLiteral("SesStop"), QStringLiteral("Activity"),
+    QStringLiteral("Tone1"),  QStringLiteral("Tone2"),    QStringLiteral("Media"),   QStringLiteral("TXT"),
+    QStringLiteral("WAV"),    QStringLiteral("MP3")};
+
+struct IndexKeyPart {
+    QString field;
+    // Maps the field's value to a rank compared before the value itself; empty: the value alone.
+    std::function<int(const QString&)> rank;
+};
+
+struct IndexDefinition {
+    QString name;
+    QString table;
+    std::vector<IndexKeyPart> key; // rows with equal keys follow in the order they were added
+};
+
+// Monday first, the other codes after Sunday.
+int weekdayRank(const QString& code);
+
+// The definition of the index of that name on that table, or nullptr.
+const IndexDefinition* findIndex(const QString& table, const QString& name);
+
+// The statements that make a new, empty file with both tables, both indexes and the two settings rows.
+QStringList creationStatements();
+
+// Makes a new file keyed with the password; the reason when it cannot, else empty. An existing file is
+// never touched.
+QString createFile(const QString& path, const QString& password);
+
+} // namespace StoreSchema

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// An encrypted SQLite file. Every statement takes its values as bound parameters.
+class SqlCipherDatabase {
+public:
+    enum class OpenResult { Opened, FileMissing, WrongKey, Failed };
+
+    struct Column {
+        QString name;
+        QString declaredType;
+    };
+
+    SqlCipherDatabase() = default;
+    ~SqlCipherDatabase();
+    SqlCipherDatabase(const SqlCipherDatabase&) = delete;
+    SqlCipherDatabase& operator=(const SqlCipherDatabase&) = delete;
+
+    // Opens an existing file; never creates one. On Failed, lastError() holds the engine's reason.
+    OpenResult open(const QString& path, const QString& key);
+    // Creates a new file keyed with key; fails if the file exists.
+    bool create(const QString& path, const QString& key);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs one statement; false with lastError() set on failure.
+    bool exec(const QString& sql, const QVariantList& params = {});
+    using RowCallback = std::function<void(const QVariantList& row)>;
+    bool query(const QString& sql, const QVariantList& params, const RowCallback& onRow);
+    qint64 lastInsertRowId() const;
+
+    bool tableExists(const QString& table);
+    bool indexExists(const QString& table, const QString& index);
+    std::vector<Column> columns(const QString& table);
+
+    QString lastError() const { return m_lastError; }
+
+private:
+    bool keyAndCheck(const QString& key);
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
+    void setErrorFromDb();
+
+    sqlite3* m_db = nullptr;
+    QString m_lastError;
+};

@@ -1,0 +1,89 @@
+#include "CsvReader.h"
+
+bool CsvReader::parse(const QString& input) {
+    m_records.clear();
+    m_error.clear();
+    m_errorLine = 0;
+    QStringView text(input);
+    if (text.startsWith(QChar(0xFEFF))) {
+        text = text.mid(1);
+    }
+
+    int line = 1;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    auto atLineEnd = [&](qsizetype p) {
+        return p >= size || text[p] == QLatin1Char('\n') ||
+               (text[p] == QLatin1Char('\r') && (p + 1 >= size || text[p + 1] == QLatin1Char('\n')));
+    };
+    auto skipLineEnd = [&]() {
+        if (pos < size && text[pos] == QLatin1Char('\r')) {
+            ++pos;
+        }
+        if (pos < size && text[pos] == QLatin1Char('\n')) {
+            ++pos;
+        }
+        ++line;
+    };
+
+    while (pos < size) {
+        if (atLineEnd(pos)) {
+            // A blank line holds no record.
+            skipLineEnd();
+            continue;
+        }
+        Record record;
+        record.line = line;
+        for (;;) {
+            QString field;
+            if (pos < size && text[pos] == QLatin1Char('"')) {
+                ++pos;
+                bool closed = false;
+                while (pos < size) {
+                    const QChar c = text[pos++];
+                    if (c == QLatin1Char('"')) {
+                        if (pos < size && text[pos] == QLatin1Char('"')) {
+                            field += c;
+                            ++pos;
+                            continue;
+                        }
+                        closed = true;
+                        break;
+                    }
+                    if (c == QLatin1Char('\n')) {
+                        ++line;
+                    }
+                    field += c;
+                }
+                if (!closed) {
+                    m_error = QStringLiteral("a quoted field is not closed");
+                    m_errorLine = record.line;
+                    return false;
+                }
+                if (pos < size && text[pos] != QLatin1Char(',') && !atLineEnd(pos)) {
+                    m_error = QStringLiteral("text follows a closing quote");
+                    m_errorLine = line;
+                    return false;
+                }
+            } else {
+                while (pos < size && text[pos] != QLatin1Char(',') && !atLineEnd(pos)) {
+                    if (text[pos] == QLatin1Char('"')) {
+                        m_error = QStringLiteral("a quote inside a field that is not quoted");
+                        m_errorLine = line;
+                        return false;
+                    }
+                    field += text[pos++];
+                }
+            }
+            record.fields << field;
+            if (pos < size && text[pos] == QLatin1Char(',')) {
+                ++pos;
+                continue;
+            }
+            skipLineEnd();
+            break;
+        }
+        m_records.push_back(std::move(record));
+    }
+    return true;
+}
