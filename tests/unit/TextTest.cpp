@@ -1,0 +1,55 @@
+#include "ErrorBox.h"
+#include "FakeDialogs.h"
+#include "FilterExpression.h"
+#include "Errors.h"
+#include "Text.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Text, TrimRemovesBlanksAndControlCharacters) {
+    EXPECT_EQ(trimmed(QStringLiteral(" \t\r\n MON \x01")), QStringLiteral("MON"));
+    EXPECT_EQ(trimmed(QStringLiteral("a b")), QStringLiteral("a b"));
+    EXPECT_EQ(trimmed(QStringLiteral("   ")), QString());
+}
+
+TEST(ErrorBox, PeriodIsAddedOnlyAfterACharacterThatSortsAfterIt) {
+    FakeDialogs dialogs;
+    showErrorBox(dialogs, QStringLiteral("Vesmora"), QStringLiteral("dbVesmora: Database open error"));
+    showErrorBox(dialogs, QStringLiteral("Vesmora"), QStringLiteral("Done."));
+    showErrorBox(dialogs, QStringLiteral("Vesmora"), QStringLiteral("Why?"));
+    showErrorBox(dialogs, QStringLiteral("Vesmora"), QStringLiteral("(see above)"));
+    EXPECT_EQ(dialogs.records(), (QStringList{QStringLiteral("error: Vesmora: dbVesmora: Database open error."),
+                                              QStringLiteral("error: Vesmora: Done."),
+                                              QStringLiteral("error: Vesmora: Why?."),
+                                              QStringLiteral("error: Vesmora: (see above)")}));
+}
+
+TEST(ErrorBox, ApplicationTitleComesFromTheProgramFileName) {
+    EXPECT_EQ(applicationTitle(QStringLiteral("/opt/bell/vesmora")), QStringLiteral("vesmora"));
+    EXPECT_EQ(applicationTitle(QStringLiteral("C:/Program Files/Bell/VESMORA.EXE")), QStringLiteral("Vesmora"));
+    EXPECT_EQ(applicationTitle(QStringLiteral("/x/Vesmora.v3.exe")), QStringLiteral("Vesmora"));
+}
+
+TEST(FilterExpression, QuotesAndTheAsterisk) {
+    const FilterExpression doubled = FilterExpression::parse(QStringLiteral("TheDay='O''Neil'"), QString());
+    EXPECT_EQ(doubled.fieldName(), QStringLiteral("TheDay"));
+    EXPECT_EQ(doubled.constant(), QStringLiteral("O'Neil"));
+    EXPECT_FALSE(doubled.partial());
+    const FilterExpression partial = FilterExpression::parse(QStringLiteral(" TheDay = \"MO*\" "), QString());
+    EXPECT_TRUE(partial.partial());
+    EXPECT_EQ(partial.constant(), QStringLiteral("MO"));
+    EXPECT_TRUE(FilterExpression::parse(QStringLiteral("  "), QString()).admitsAll());
+    try {
+        FilterExpression::parse(QStringLiteral("TheDay=\"MON\"\""), QStringLiteral("tblJADUAL"));
+        ADD_FAILURE() << "accepted a stray quote";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("tblJADUAL: Filter 'TheDay=\"MON\"\"'")))
+            << error.message().toStdString();
+    }
+}
+
+} // namespace
