@@ -20,7 +20,8 @@ const QStringList kDayCodes = {QStringLiteral("SUN"), QStringLiteral("MON"), QSt
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QString appDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    const QString appDir =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(title);
 

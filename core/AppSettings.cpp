@@ -43,7 +43,8 @@ AppSettings AppSettings::load(const QString& appDir) {
 }
 
 RegionalTime AppSettings::regionalTime(const QLocale& locale) const {
-    const QString pattern = longTimeFormat.isEmpty() ? locale.timeFormat(QLocale::LongFormat) : longTimeFormat;
+    const QString pattern =
+        longTimeFormat.isEmpty() ? locale.timeFormat(QLocale::LongFormat) : longTimeFormat;
     return RegionalTime::fromPattern(pattern, timeAMString.isEmpty() ? locale.amText() : timeAMString,
                                      timePMString.isEmpty() ? locale.pmText() : timePMString);
 }

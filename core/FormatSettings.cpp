@@ -61,7 +61,8 @@ QString FormatSettings::longTimeText(QTime time) const {
     if (!m_regional.twentyFourHour && m_regional.designatorBefore) {
         text += designator + QLatin1Char(' ');
     }
-    text += m_regional.leadingZero ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) : QString::number(hour);
+    text += m_regional.leadingZero ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'))
+                                   : QString::number(hour);
     text += timeSeparator + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
     text += timeSeparator + QStringLiteral("%1").arg(time.second(), 2, 10, QLatin1Char('0'));
     if (!m_regional.twentyFourHour && !m_regional.designatorBefore) {

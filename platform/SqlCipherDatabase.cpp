@@ -45,7 +45,8 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
         m_lastError = QStringLiteral("not a regular file");
         return OpenResult::Failed;
     }
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         setErrorFromDb();
         close();
@@ -59,7 +60,8 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
         return code == SQLITE_NOTADB ? OpenResult::WrongKey : OpenResult::Failed;
     }
     // A posted row must survive a crash of the process or the machine.
-    if (!exec(QStringLiteral("PRAGMA synchronous = FULL")) || !exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
+    if (!exec(QStringLiteral("PRAGMA synchronous = FULL")) ||
+        !exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
         const QString reason = m_lastError;
         close();
         m_lastError = reason;
@@ -100,7 +102,8 @@ sqlite3_stmt* SqlCipherDatabase::prepare(const QString& sql, const QVariantList&
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) !=
+        SQLITE_OK) {
         setErrorFromDb();
         sqlite3_finalize(stmt);
         return nullptr;
@@ -114,7 +117,8 @@ sqlite3_stmt* SqlCipherDatabase::prepare(const QString& sql, const QVariantList&
             rc = sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
         } else {
             const QByteArray bytes = value.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, i + 1, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, i + 1, bytes.constData(), static_cast<int>(bytes.size()),
+                                   SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK) {
             setErrorFromDb();
@@ -191,7 +195,8 @@ std::vector<SqlCipherDatabase::Column> SqlCipherDatabase::columns(const QString&
     // A pragma takes no bound values; the name goes in as a quoted identifier.
     const QString name = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                          QLatin1Char('"');
-    query(QStringLiteral("PRAGMA table_info(%1)").arg(name), {},
-          [&](const QVariantList& row) { result.push_back({row.at(1).toString(), row.at(2).toString()}); });
+    query(QStringLiteral("PRAGMA table_info(%1)").arg(name), {}, [&](const QVariantList& row) {
+        result.push_back({row.at(1).toString(), row.at(2).toString()});
+    });
     return result;
 }

@@ -49,7 +49,8 @@ void Database::Open() {
                                                                   QStringLiteral("Password:"))
                                          : std::nullopt;
             if (!typed) {
-                throw DatabaseError(m_name, QStringLiteral("Cannot open database because incorrect password"));
+                throw DatabaseError(m_name,
+                                    QStringLiteral("Cannot open database because incorrect password"));
             }
             m_password = *typed;
             break;

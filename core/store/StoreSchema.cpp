@@ -16,7 +16,9 @@ const std::vector<IndexDefinition>& definitions() {
     static const std::vector<IndexDefinition> all = {
         {QStringLiteral("iWeek"),
          kTimetable,
-         {{QStringLiteral("TheDay"), weekdayRank}, {QStringLiteral("TheDay"), {}}, {QStringLiteral("SesStart"), {}}}},
+         {{QStringLiteral("TheDay"), weekdayRank},
+          {QStringLiteral("TheDay"), {}},
+          {QStringLiteral("SesStart"), {}}}},
         {QStringLiteral("iKODE"), kSettings, {{kSettingCode, {}}}},
     };
     return all;
@@ -57,7 +59,8 @@ QStringList creationStatements() {
                        "WAV VARCHAR(255) NOT NULL DEFAULT '', "
                        "MP3 VARCHAR(255) NOT NULL DEFAULT '')"),
         QStringLiteral("CREATE INDEX iWeek ON jadual (%1, TheDay, SesStart)").arg(weekdayCase),
-        QStringLiteral("CREATE TABLE setingan (KODE VARCHAR(10) NOT NULL, HASIL VARCHAR(10) NOT NULL DEFAULT '')"),
+        QStringLiteral(
+            "CREATE TABLE setingan (KODE VARCHAR(10) NOT NULL, HASIL VARCHAR(10) NOT NULL DEFAULT '')"),
         QStringLiteral("CREATE UNIQUE INDEX iKODE ON setingan (KODE)"),
         QStringLiteral("INSERT INTO setingan (KODE, HASIL) VALUES ('HIDE', 'N'), ('RunOne', '')"),
         QStringLiteral("PRAGMA user_version = 1"),

@@ -16,10 +16,11 @@ inline const QString kSettingCode = QStringLiteral("KODE");
 inline const QString kSettingValue = QStringLiteral("HASIL");
 
 // The timetable's fields in their order, which is also the grid's column order.
-inline const QStringList kTimetableFields = {
-    QStringLiteral("TheDay"), QStringLiteral("SesStart"), QStringLiteral("SesStop"), QStringLiteral("Activity"),
-    QStringLiteral("Tone1"),  QStringLiteral("Tone2"),    QStringLiteral("Media"),   QStringLiteral("TXT"),
-    QStringLiteral("WAV"),    QStringLiteral("MP3")};
+inline const QStringList kTimetableFields = {QStringLiteral("TheDay"),  QStringLiteral("SesStart"),
+                                             QStringLiteral("SesStop"), QStringLiteral("Activity"),
+                                             QStringLiteral("Tone1"),   QStringLiteral("Tone2"),
+                                             QStringLiteral("Media"),   QStringLiteral("TXT"),
+                                             QStringLiteral("WAV"),     QStringLiteral("MP3")};
 
 struct IndexKeyPart {
     QString field;

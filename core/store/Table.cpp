@@ -41,7 +41,8 @@ void Table::attach(DataSource* dataSource) {
 }
 
 void Table::detach(DataSource* dataSource) {
-    m_dataSources.erase(std::remove(m_dataSources.begin(), m_dataSources.end(), dataSource), m_dataSources.end());
+    m_dataSources.erase(std::remove(m_dataSources.begin(), m_dataSources.end(), dataSource),
+                        m_dataSources.end());
 }
 
 void Table::notify(DataEvent event, Field* field) {
@@ -117,7 +118,8 @@ std::vector<std::unique_ptr<Field>> Table::readFields() {
     const auto columns = m_database.engine().columns(m_tableName);
     for (const auto& column : columns) {
         const QString type = column.declaredType.toUpper();
-        const FieldKind kind = type.startsWith(QLatin1String("TIME")) ? FieldKind::TimeOfDay : FieldKind::Text;
+        const FieldKind kind =
+            type.startsWith(QLatin1String("TIME")) ? FieldKind::TimeOfDay : FieldKind::Text;
         int size = 0;
         if (kind == FieldKind::Text && type.contains(QLatin1String("CHAR"))) {
             const auto match = width.match(type);
@@ -541,7 +543,8 @@ void Table::Post() {
         if (!engine.exec(sql, values)) {
             throw DatabaseError(m_name, engine.lastError());
         }
-        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.rowId == rowId; }));
+        m_rows.erase(
+            std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.rowId == rowId; }));
     } else {
         QStringList marks;
         for (size_t i = 0; i < m_fields.size(); ++i) {
@@ -578,7 +581,8 @@ void Table::Delete() {
     }
     const qint64 rowId = currentRowId();
     SqlCipherDatabase& engine = m_database.engine();
-    if (!engine.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)), {QVariant(rowId)})) {
+    if (!engine.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)),
+                     {QVariant(rowId)})) {
         throw DatabaseError(m_name, engine.lastError());
     }
     const bool wasEditing = m_state == DataSetState::Edit;

@@ -126,9 +126,9 @@ private:
     QCollator m_collator;
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<Row> m_rows;  // every row, in index order
-    std::vector<int> m_view;  // positions in m_rows of the admitted rows
-    int m_pos = -1;           // position in m_view of the current row
+    std::vector<Row> m_rows; // every row, in index order
+    std::vector<int> m_view; // positions in m_rows of the admitted rows
+    int m_pos = -1;          // position in m_view of the current row
     bool m_eof = true;
     bool m_bof = true;
 

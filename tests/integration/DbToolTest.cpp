@@ -51,18 +51,20 @@ TEST_F(DbToolTest, CreateImportExportRoundTrip) {
     EXPECT_EQ(run({QStringLiteral("create"), folder()}), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("exists")));
 
-    const QByteArray body = QByteArray(kHeader) +
-                            "TUE,07:30:00,08:10:00,Maths,DoorBell1,notify,T,,,\r\n"
-                            "MON,13:00:00,,\"Lunch, then prayers\",BelSekolah,HandBell2,M,,,lunch.mp3\r\n"
-                            "MON,07:15:00,07:30:00,\"Say \"\"good morning\"\"\",HandBell1,DoorBell2,W,,assembly.wav,\r\n";
+    const QByteArray body =
+        QByteArray(kHeader) +
+        "TUE,07:30:00,08:10:00,Maths,DoorBell1,notify,T,,,\r\n"
+        "MON,13:00:00,,\"Lunch, then prayers\",BelSekolah,HandBell2,M,,,lunch.mp3\r\n"
+        "MON,07:15:00,07:30:00,\"Say \"\"good morning\"\"\",HandBell1,DoorBell2,W,,assembly.wav,\r\n";
     ASSERT_EQ(run({QStringLiteral("import"), folder(), writeCsv(QStringLiteral("week.csv"), body)}), 0)
         << err.toStdString();
     ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0) << err.toStdString();
-    EXPECT_EQ(out, QString::fromUtf8(
-                       QByteArray(kHeader) +
-                       "MON,07:15:00,07:30:00,\"Say \"\"good morning\"\"\",HandBell1,DoorBell2,W,,assembly.wav,\r\n"
-                       "MON,13:00:00,,\"Lunch, then prayers\",BelSekolah,HandBell2,M,,,lunch.mp3\r\n"
-                       "TUE,07:30:00,08:10:00,Maths,DoorBell1,notify,T,,,\r\n"));
+    EXPECT_EQ(
+        out, QString::fromUtf8(
+                 QByteArray(kHeader) +
+                 "MON,07:15:00,07:30:00,\"Say \"\"good morning\"\"\",HandBell1,DoorBell2,W,,assembly.wav,\r\n"
+                 "MON,13:00:00,,\"Lunch, then prayers\",BelSekolah,HandBell2,M,,,lunch.mp3\r\n"
+                 "TUE,07:30:00,08:10:00,Maths,DoorBell1,notify,T,,,\r\n"));
 
     // The export is itself an import file; --replace empties the timetable first.
     const QString exported = writeCsv(QStringLiteral("exported.csv"), out.toUtf8());
@@ -111,7 +113,8 @@ TEST_F(DbToolTest, SettingsAreReadAndSet) {
 }
 
 TEST_F(DbToolTest, PasswordComesFromTheSettingsFileOrTheOption) {
-    ASSERT_EQ(run({QStringLiteral("--password"), QStringLiteral("s3cret"), QStringLiteral("create"), folder()}), 0);
+    ASSERT_EQ(
+        run({QStringLiteral("--password"), QStringLiteral("s3cret"), QStringLiteral("create"), folder()}), 0);
     EXPECT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("HIDE")}), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("incorrect password")));
     EXPECT_FALSE(err.contains(QStringLiteral("s3cret")));
@@ -130,9 +133,10 @@ TEST_F(DbToolTest, PasswordComesFromTheSettingsFileOrTheOption) {
 TEST_F(DbToolTest, TheProgramRunsFromTheCommandLine) {
     const QString tool = qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/vesmora-db");
     ASSERT_TRUE(QFile::exists(tool)) << tool.toStdString();
-    const QString csv = writeCsv(QStringLiteral("one.csv"), QByteArray(kHeader) + "FRI,14:00:00,,Home,,,T,,,\r\n");
-    for (const QStringList& arguments :
-         {QStringList{QStringLiteral("create"), folder()}, QStringList{QStringLiteral("import"), folder(), csv}}) {
+    const QString csv =
+        writeCsv(QStringLiteral("one.csv"), QByteArray(kHeader) + "FRI,14:00:00,,Home,,,T,,,\r\n");
+    for (const QStringList& arguments : {QStringList{QStringLiteral("create"), folder()},
+                                         QStringList{QStringLiteral("import"), folder(), csv}}) {
         QProcess process;
         process.start(tool, arguments);
         ASSERT_TRUE(process.waitForFinished(30000));

@@ -74,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"theday = 'mon'", {QStringLiteral("lower")}},
                       FilterCase{"TheDay=\"M*\"", {QStringLiteral("code"), QStringLiteral("long")}},
                       FilterCase{"TheDay=\"W\"", {}},
-                      FilterCase{"", {QStringLiteral("code"), QStringLiteral("tuesday"), QStringLiteral("long"),
-                                      QStringLiteral("lower")}}));
+                      FilterCase{"",
+                                 {QStringLiteral("code"), QStringLiteral("tuesday"), QStringLiteral("long"),
+                                  QStringLiteral("lower")}}));
 
 TEST_F(StoreTest, MalformedFilterIsRefusedNamingTheTextAndChangesNothing) {
     store.addSession(QStringLiteral("MON"), QStringLiteral("08:00:00"), QStringLiteral("a"));
@@ -290,14 +291,16 @@ TEST_F(StoreTest, TimeOfDayFieldReadsInTheLongTimeFormatAndRefusesWhatIsNotATime
     start.SetAsString(QString());
     EXPECT_EQ(start.AsString(), QString());
     tblJADUAL.Post();
-    EXPECT_TRUE(store.scalar(QStringLiteral("SELECT SesStart FROM jadual WHERE Activity = 'afternoon'")).isNull());
+    EXPECT_TRUE(
+        store.scalar(QStringLiteral("SELECT SesStart FROM jadual WHERE Activity = 'afternoon'")).isNull());
 }
 
 TEST_F(StoreTest, TooLongTextIsRefusedAndTheRowKept) {
     store.addSession(QStringLiteral("MON"), QStringLiteral("08:00:00"), QStringLiteral("a"));
     openTimetable();
     tblJADUAL.Edit();
-    EXPECT_THROW(tblJADUAL.FieldByName(QStringLiteral("Media")).SetAsString(QStringLiteral("TW")), DatabaseError);
+    EXPECT_THROW(tblJADUAL.FieldByName(QStringLiteral("Media")).SetAsString(QStringLiteral("TW")),
+                 DatabaseError);
     EXPECT_EQ(tblJADUAL.FieldByName(QStringLiteral("Media")).AsString(), QStringLiteral("T"));
     EXPECT_EQ(tblJADUAL.State(), DataSetState::Edit);
 }
@@ -338,8 +341,9 @@ TEST_F(StoreTest, FindKeyWithoutTheRowLeavesTheSettingsUnchanged) {
     tblSETINGAN.Open();
     tblSETINGAN.SetIndexName(QStringLiteral("iKODE"));
     EXPECT_FALSE(tblSETINGAN.FindKey(QStringLiteral("HIDE")));
-    EXPECT_EQ(store.scalar(QStringLiteral("SELECT group_concat(KODE || '=' || HASIL) FROM setingan")).toString(),
-              QStringLiteral("RunOne="));
+    EXPECT_EQ(
+        store.scalar(QStringLiteral("SELECT group_concat(KODE || '=' || HASIL) FROM setingan")).toString(),
+        QStringLiteral("RunOne="));
 }
 
 TEST_F(StoreTest, UnknownIndexAndMissingTableAreReported) {
@@ -358,8 +362,9 @@ TEST_F(StoreTest, MissingFileIsReportedWithTheComponentAndFullPath) {
         db.Open();
         ADD_FAILURE() << "opened a missing file";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("dbVesmora: Database file '%1missing/jadual.ab' does not exist")
-                                       .arg(store.dir()));
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("dbVesmora: Database file '%1missing/jadual.ab' does not exist").arg(store.dir()));
     }
     EXPECT_FALSE(db.Connected());
     EXPECT_FALSE(QFile::exists(store.dir() + QStringLiteral("missing/jadual.ab")));
@@ -374,7 +379,8 @@ TEST_F(StoreTest, WrongPasswordAsksAgainUntilRightOrCancelled) {
         db.Open();
         ADD_FAILURE() << "opened with a wrong password";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("dbVesmora: Cannot open database because incorrect password"));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("dbVesmora: Cannot open database because incorrect password"));
         EXPECT_FALSE(error.message().contains(QStringLiteral("wrong")));
     }
     EXPECT_EQ(dialogs.records(), (QStringList{QStringLiteral("password: Database authentication"),
@@ -432,12 +438,13 @@ TEST_F(StoreTest, BoundControlsHearChangesAndHandTheirTextOverBeforeAPost) {
     EXPECT_EQ(tblJADUAL.State(), DataSetState::Edit);
     link.pendingText = QStringLiteral("typed");
     tblJADUAL.Next();
-    EXPECT_EQ(link.events, (QStringList{QStringLiteral("state"), QStringLiteral("update"),
-                                        QStringLiteral("record Activity"), QStringLiteral("update"),
-                                        QStringLiteral("state"), QStringLiteral("dataset"),
-                                        QStringLiteral("dataset")}));
-    EXPECT_EQ(store.scalar(QStringLiteral("SELECT Activity FROM jadual WHERE SesStart = '08:00:00'")).toString(),
-              QStringLiteral("typed"));
+    EXPECT_EQ(link.events,
+              (QStringList{QStringLiteral("state"), QStringLiteral("update"),
+                           QStringLiteral("record Activity"), QStringLiteral("update"),
+                           QStringLiteral("state"), QStringLiteral("dataset"), QStringLiteral("dataset")}));
+    EXPECT_EQ(
+        store.scalar(QStringLiteral("SELECT Activity FROM jadual WHERE SesStart = '08:00:00'")).toString(),
+        QStringLiteral("typed"));
 
     dsJADUAL.SetAutoEdit(false);
     dsJADUAL.Edit();
@@ -449,7 +456,10 @@ TEST_F(StoreTest, AFailedHandOverStopsThePostAndKeepsTheRow) {
     DataSource dsJADUAL(QStringLiteral("dsJADUAL"), &tblJADUAL);
     class BadTime : public DataLink {
         void updateData() override {
-            dataSource()->DataSet()->FieldByName(QStringLiteral("SesStart")).SetAsString(QStringLiteral("soon"));
+            dataSource()
+                ->DataSet()
+                ->FieldByName(QStringLiteral("SesStart"))
+                .SetAsString(QStringLiteral("soon"));
         }
     } link;
     link.setDataSource(&dsJADUAL);

@@ -21,7 +21,8 @@ QString TempStore::path() const {
     return dir() + StoreSchema::kFileName;
 }
 
-void TempStore::addSession(const QString& day, const QString& start, const QString& activity, const QString& media) {
+void TempStore::addSession(const QString& day, const QString& start, const QString& activity,
+                           const QString& media) {
     exec(QStringLiteral("INSERT INTO jadual (TheDay, SesStart, Activity, Media, Tone1, Tone2) "
                         "VALUES (?, ?, ?, ?, 'DoorBell1', 'notify')"),
          {day, start.isEmpty() ? QVariant() : QVariant(start), activity, media});
@@ -29,7 +30,8 @@ void TempStore::addSession(const QString& day, const QString& start, const QStri
 
 void TempStore::exec(const QString& sql, const QVariantList& params) {
     SqlCipherDatabase engine;
-    ASSERT_EQ(engine.open(path(), m_key), SqlCipherDatabase::OpenResult::Opened) << engine.lastError().toStdString();
+    ASSERT_EQ(engine.open(path(), m_key), SqlCipherDatabase::OpenResult::Opened)
+        << engine.lastError().toStdString();
     ASSERT_TRUE(engine.exec(sql, params)) << engine.lastError().toStdString();
 }
 

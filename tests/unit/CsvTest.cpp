@@ -9,7 +9,9 @@ namespace {
 
 TEST(Csv, ReadsQuotedFieldsAndCountsLines) {
     CsvReader reader;
-    ASSERT_TRUE(reader.parse(QStringLiteral("\xFEFF" "a,b\r\n\"x, y\",\"say \"\"hi\"\"\"\n\n\"two\nlines\",\n last,")));
+    ASSERT_TRUE(
+        reader.parse(QStringLiteral("\xFEFF"
+                                    "a,b\r\n\"x, y\",\"say \"\"hi\"\"\"\n\n\"two\nlines\",\n last,")));
     const auto& records = reader.records();
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0].fields, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
@@ -30,8 +32,9 @@ TEST(Csv, MalformedTextIsRefusedWithItsLine) {
 }
 
 TEST(Csv, WrittenRecordsReadBackTheSame) {
-    const QStringList fields{QStringLiteral("plain"), QStringLiteral("a,b"), QStringLiteral("\"q\""),
-                             QStringLiteral("line\r\nbreak"), QStringLiteral(" pad "), QString()};
+    const QStringList fields{QStringLiteral("plain"), QStringLiteral("a,b"),
+                             QStringLiteral("\"q\""), QStringLiteral("line\r\nbreak"),
+                             QStringLiteral(" pad "), QString()};
     CsvReader reader;
     ASSERT_TRUE(reader.parse(CsvWriter::record(fields) + CsvWriter::record(fields)));
     ASSERT_EQ(reader.records().size(), 2u);

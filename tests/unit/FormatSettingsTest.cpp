@@ -1,8 +1,8 @@
-#include "AppSettings.h"
 #include "FormatSettings.h"
+#include "AppSettings.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "support/QtPrinters.h"
 
@@ -22,8 +22,8 @@ class LongTimeTest : public ::testing::TestWithParam<RegionalCase> {};
 
 TEST_P(LongTimeTest, TimeIsShownAndReadBackUnderTheRegionalValues) {
     const RegionalCase& c = GetParam();
-    const FormatSettings formats(
-        RegionalTime::fromPattern(QString::fromUtf8(c.pattern), QString::fromUtf8(c.am), QString::fromUtf8(c.pm)));
+    const FormatSettings formats(RegionalTime::fromPattern(QString::fromUtf8(c.pattern),
+                                                           QString::fromUtf8(c.am), QString::fromUtf8(c.pm)));
     EXPECT_EQ(formats.longTimeText(c.time), QString::fromUtf8(c.text));
     EXPECT_EQ(formats.parseTime(QString::fromUtf8(c.text)), c.time);
 }
@@ -70,15 +70,18 @@ TEST(RegionalTime, SettingsOverrideTheLocale) {
 }
 
 TEST(ParseTime, TypedTimesInTheirUsualForms) {
-    const FormatSettings formats(RegionalTime::fromPattern(QStringLiteral("h:mm:ss AP"), QStringLiteral("AM"),
-                                                           QStringLiteral("PM")));
+    const FormatSettings formats(
+        RegionalTime::fromPattern(QStringLiteral("h:mm:ss AP"), QStringLiteral("AM"), QStringLiteral("PM")));
     const std::pair<const char*, std::optional<QTime>> cases[] = {
-        {"7:30", QTime(7, 30)},          {"  7:30:15 pm ", QTime(19, 30, 15)}, {"12:00 AM", QTime(0, 0)},
-        {"12:00:01 PM", QTime(12, 0, 1)}, {"23:59:59", QTime(23, 59, 59)},       {"0:00", QTime(0, 0)},
-        {"7:30 p", QTime(19, 30)},       {"PM 1:00", QTime(13, 0)},             {"13:00 PM", std::nullopt},
-        {"24:00", std::nullopt},         {"7:60", std::nullopt},                {"7", std::nullopt},
-        {"7:30:", std::nullopt},         {"seven", std::nullopt},               {"7.30", std::nullopt},
-        {"7:30:00:00", std::nullopt},    {"123:00", std::nullopt},
+        {"7:30", QTime(7, 30)},          {"  7:30:15 pm ", QTime(19, 30, 15)},
+        {"12:00 AM", QTime(0, 0)},       {"12:00:01 PM", QTime(12, 0, 1)},
+        {"23:59:59", QTime(23, 59, 59)}, {"0:00", QTime(0, 0)},
+        {"7:30 p", QTime(19, 30)},       {"PM 1:00", QTime(13, 0)},
+        {"13:00 PM", std::nullopt},      {"24:00", std::nullopt},
+        {"7:60", std::nullopt},          {"7", std::nullopt},
+        {"7:30:", std::nullopt},         {"seven", std::nullopt},
+        {"7.30", std::nullopt},          {"7:30:00:00", std::nullopt},
+        {"123:00", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(formats.parseTime(QString::fromUtf8(text)), expected) << text;

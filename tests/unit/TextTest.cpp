@@ -1,8 +1,8 @@
+#include "Text.h"
 #include "ErrorBox.h"
+#include "Errors.h"
 #include "FakeDialogs.h"
 #include "FilterExpression.h"
-#include "Errors.h"
-#include "Text.h"
 
 #include "support/QtPrinters.h"
 
@@ -22,15 +22,16 @@ TEST(ErrorBox, PeriodIsAddedOnlyAfterACharacterThatSortsAfterIt) {
     showErrorBox(dialogs, QStringLiteral("Vesmora"), QStringLiteral("Done."));
     showErrorBox(dialogs, QStringLiteral("Vesmora"), QStringLiteral("Why?"));
     showErrorBox(dialogs, QStringLiteral("Vesmora"), QStringLiteral("(see above)"));
-    EXPECT_EQ(dialogs.records(), (QStringList{QStringLiteral("error: Vesmora: dbVesmora: Database open error."),
-                                              QStringLiteral("error: Vesmora: Done."),
-                                              QStringLiteral("error: Vesmora: Why?."),
-                                              QStringLiteral("error: Vesmora: (see above)")}));
+    EXPECT_EQ(dialogs.records(),
+              (QStringList{QStringLiteral("error: Vesmora: dbVesmora: Database open error."),
+                           QStringLiteral("error: Vesmora: Done."), QStringLiteral("error: Vesmora: Why?."),
+                           QStringLiteral("error: Vesmora: (see above)")}));
 }
 
 TEST(ErrorBox, ApplicationTitleComesFromTheProgramFileName) {
     EXPECT_EQ(applicationTitle(QStringLiteral("/opt/bell/vesmora")), QStringLiteral("vesmora"));
-    EXPECT_EQ(applicationTitle(QStringLiteral("C:/Program Files/Bell/VESMORA.EXE")), QStringLiteral("Vesmora"));
+    EXPECT_EQ(applicationTitle(QStringLiteral("C:/Program Files/Bell/VESMORA.EXE")),
+              QStringLiteral("Vesmora"));
     EXPECT_EQ(applicationTitle(QStringLiteral("/x/Vesmora.v3.exe")), QStringLiteral("Vesmora"));
 }
 

@@ -7,7 +7,8 @@ QString CsvWriter::field(const QString& value) {
     if (!needsQuotes) {
         return value;
     }
-    return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 QString CsvWriter::record(const QStringList& fields) {

@@ -58,7 +58,8 @@ QString checkRecord(const QStringList& fields) {
         return QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(names.size());
     }
     if (!kDayCodes.contains(fields.at(0))) {
-        return QStringLiteral("TheDay '%1' is not one of %2").arg(fields.at(0), kDayCodes.join(QLatin1Char(' ')));
+        return QStringLiteral("TheDay '%1' is not one of %2")
+            .arg(fields.at(0), kDayCodes.join(QLatin1Char(' ')));
     }
     if (!csvTime(fields.at(1))) {
         return QStringLiteral("SesStart '%1' is not a time of the form HH:MM:SS").arg(fields.at(1));
@@ -78,7 +79,8 @@ QString DbTool::usage() {
     return QStringLiteral(
         "usage: vesmora-db [--password PASSWORD|-] COMMAND DIR ...\n"
         "  create DIR                     make a new DIR/jadual.ab with the two settings rows\n"
-        "  import [--replace] DIR FILE    add the sessions of a CSV file (--replace: empty the timetable first)\n"
+        "  import [--replace] DIR FILE    add the sessions of a CSV file (--replace: empty the timetable "
+        "first)\n"
         "  export DIR                     write the timetable as CSV to standard output\n"
         "  set DIR CODE VALUE             set a saved setting (HIDE, RunOne)\n"
         "  get DIR CODE                   print a saved setting\n"
@@ -186,7 +188,10 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
     for (size_t i = 1; i < records.size(); ++i) {
         const QString problem = checkRecord(records[i].fields);
         if (!problem.isEmpty()) {
-            return fail(QStringLiteral("%1:%2: %3; nothing was imported").arg(csvPath).arg(records[i].line).arg(problem));
+            return fail(QStringLiteral("%1:%2: %3; nothing was imported")
+                            .arg(csvPath)
+                            .arg(records[i].line)
+                            .arg(problem));
         }
     }
 
@@ -217,7 +222,8 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
     } catch (const Error& error) {
         table.Cancel();
         store.database.Rollback();
-        return fail(QStringLiteral("%1:%2: %3; nothing was imported").arg(csvPath).arg(line).arg(error.message()));
+        return fail(
+            QStringLiteral("%1:%2: %3; nothing was imported").arg(csvPath).arg(line).arg(error.message()));
     }
     m_out << "imported " << records.size() - 1 << " sessions" << Qt::endl;
     return 0;
@@ -242,7 +248,8 @@ int DbTool::exportCsv(const QString& folder, const QString& password) {
     return 0;
 }
 
-int DbTool::setSetting(const QString& folder, const QString& code, const QString& value, const QString& password) {
+int DbTool::setSetting(const QString& folder, const QString& code, const QString& value,
+                       const QString& password) {
     Store store(folder, password);
     Table& table = store.settings;
     table.Open();
