@@ -1,10 +1,12 @@
 #include "DbTool.h"
+#include "CsvReader.h"
 #include "StoreSchema.h"
 #include "support/TempStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "support/QtPrinters.h"
@@ -128,6 +130,25 @@ TEST_F(DbToolTest, PasswordComesFromTheSettingsFileOrTheOption) {
     settings.write("[General]\nDatabasePassword=s3cret\n");
     settings.close();
     EXPECT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("HIDE")}), 0) << err.toStdString();
+}
+
+TEST_F(DbToolTest, TheSampleWeekImportsWithAllThreeMedia) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    const QString sample =
+        qEnvironmentVariable("VESMORA_SOURCE_DIR") + QStringLiteral("/assets/sample-timetable.csv");
+    ASSERT_EQ(run({QStringLiteral("import"), folder(), sample}), 0) << err.toStdString();
+    ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
+    CsvReader reader;
+    ASSERT_TRUE(reader.parse(out));
+    QSet<QString> days;
+    QSet<QString> media;
+    for (size_t i = 1; i < reader.records().size(); ++i) {
+        days.insert(reader.records()[i].fields.at(0));
+        media.insert(reader.records()[i].fields.at(6));
+    }
+    EXPECT_EQ(days, (QSet<QString>{QStringLiteral("MON"), QStringLiteral("TUE"), QStringLiteral("WED"),
+                                   QStringLiteral("THU"), QStringLiteral("FRI")}));
+    EXPECT_EQ(media, (QSet<QString>{QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("M")}));
 }
 
 TEST_F(DbToolTest, TheProgramRunsFromTheCommandLine) {

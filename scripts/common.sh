@@ -1,0 +1,43 @@
+# Shared by ./run, ./test and ./bench: the Debian packages the project needs, installed when missing.
+
+VESMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+VESMORA_BUILD_PACKAGES=(
+    cmake ninja-build g++ pkg-config clang-format
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
+    libsqlcipher-dev
+    libgtest-dev libgmock-dev googletest
+    lame
+)
+
+VESMORA_TEST_PACKAGES=(
+    pulseaudio pulseaudio-utils sox xvfb xauth
+)
+
+vesmora_install_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds into the folder given; further arguments go to cmake.
+vesmora_build() {
+    local dir=$1
+    shift
+    cmake -S "$VESMORA_ROOT" -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" --parallel "$(nproc)"
+}
