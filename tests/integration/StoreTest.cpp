@@ -6,6 +6,7 @@
 #include "Table.h"
 #include "support/TempStore.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "support/QtPrinters.h"
@@ -368,6 +369,18 @@ TEST_F(StoreTest, MissingFileIsReportedWithTheComponentAndFullPath) {
     }
     EXPECT_FALSE(db.Connected());
     EXPECT_FALSE(QFile::exists(store.dir() + QStringLiteral("missing/jadual.ab")));
+}
+
+TEST_F(StoreTest, AFileThatCannotBeOpenedIsADatabaseOpenError) {
+    ASSERT_TRUE(QDir().mkpath(store.dir() + QStringLiteral("folder/jadual.ab")));
+    db.SetDatabaseFileName(store.dir() + QStringLiteral("folder/jadual.ab"));
+    try {
+        db.Open();
+        ADD_FAILURE() << "opened a folder";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("dbVesmora: Database open error"));
+    }
+    EXPECT_FALSE(db.Connected());
 }
 
 TEST_F(StoreTest, WrongPasswordAsksAgainUntilRightOrCancelled) {
