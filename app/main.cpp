@@ -10,14 +10,6 @@
 #include <QDate>
 #include <QDir>
 
-namespace {
-
-const QStringList kDayCodes = {QStringLiteral("SUN"), QStringLiteral("MON"), QStringLiteral("TUE"),
-                               QStringLiteral("WED"), QStringLiteral("THU"), QStringLiteral("FRI"),
-                               QStringLiteral("SAT")};
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString appDir =
@@ -44,7 +36,7 @@ int main(int argc, char* argv[]) {
         tblJADUAL.Open();
         tblJADUAL.SetIndexName(QStringLiteral("iWeek"));
         tblJADUAL.First();
-        const QString today = kDayCodes.at(QDate::currentDate().dayOfWeek() % 7);
+        const QString today = StoreSchema::kDayCodes.at(QDate::currentDate().dayOfWeek() % 7);
         tblJADUAL.SetFilter(QStringLiteral("TheDay=\"%1\"").arg(today));
         tblJADUAL.SetFiltered(true);
     } catch (const Error& error) {

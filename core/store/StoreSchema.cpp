@@ -8,10 +8,6 @@ namespace StoreSchema {
 
 namespace {
 
-const QStringList kWeekCodes = {QStringLiteral("MON"), QStringLiteral("TUE"), QStringLiteral("WED"),
-                                QStringLiteral("THU"), QStringLiteral("FRI"), QStringLiteral("SAT"),
-                                QStringLiteral("SUN")};
-
 const std::vector<IndexDefinition>& definitions() {
     static const std::vector<IndexDefinition> all = {
         {QStringLiteral("iWeek"),
@@ -27,8 +23,8 @@ const std::vector<IndexDefinition>& definitions() {
 } // namespace
 
 int weekdayRank(const QString& code) {
-    const qsizetype i = kWeekCodes.indexOf(code);
-    return i < 0 ? static_cast<int>(kWeekCodes.size()) : static_cast<int>(i);
+    const qsizetype i = kDayCodes.indexOf(code);
+    return i < 0 ? 7 : static_cast<int>((i + 6) % 7);
 }
 
 const IndexDefinition* findIndex(const QString& table, const QString& name) {
@@ -42,10 +38,10 @@ const IndexDefinition* findIndex(const QString& table, const QString& name) {
 
 QStringList creationStatements() {
     QString weekdayCase = QStringLiteral("CASE TheDay");
-    for (qsizetype i = 0; i < kWeekCodes.size(); ++i) {
-        weekdayCase += QStringLiteral(" WHEN '%1' THEN %2").arg(kWeekCodes.at(i)).arg(i);
+    for (const QString& code : kDayCodes) {
+        weekdayCase += QStringLiteral(" WHEN '%1' THEN %2").arg(code).arg(weekdayRank(code));
     }
-    weekdayCase += QStringLiteral(" ELSE %1 END").arg(kWeekCodes.size());
+    weekdayCase += QStringLiteral(" ELSE 7 END");
     return {
         QStringLiteral("CREATE TABLE jadual ("
                        "TheDay VARCHAR(10) NOT NULL DEFAULT '', "

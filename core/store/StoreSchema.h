@@ -22,6 +22,11 @@ inline const QStringList kTimetableFields = {QStringLiteral("TheDay"),  QStringL
                                              QStringLiteral("Media"),   QStringLiteral("TXT"),
                                              QStringLiteral("WAV"),     QStringLiteral("MP3")};
 
+// The weekday codes that TheDay holds, for weekday numbers 1 (Sunday) to 7 (Saturday).
+inline const QStringList kDayCodes = {QStringLiteral("SUN"), QStringLiteral("MON"), QStringLiteral("TUE"),
+                                      QStringLiteral("WED"), QStringLiteral("THU"), QStringLiteral("FRI"),
+                                      QStringLiteral("SAT")};
+
 struct IndexKeyPart {
     QString field;
     // Maps the field's value to a rank compared before the value itself; empty: the value alone.

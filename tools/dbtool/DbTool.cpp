@@ -14,9 +14,6 @@
 
 namespace {
 
-const QStringList kDayCodes = {QStringLiteral("SUN"), QStringLiteral("MON"), QStringLiteral("TUE"),
-                               QStringLiteral("WED"), QStringLiteral("THU"), QStringLiteral("FRI"),
-                               QStringLiteral("SAT")};
 const QStringList kMediaCodes = {QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("M")};
 
 QString folderPath(const QString& folder) {
@@ -45,6 +42,12 @@ struct Store {
         database.Open();
     }
 
+    bool findSetting(const QString& code) {
+        settings.Open();
+        settings.SetIndexName(QStringLiteral("iKODE"));
+        return settings.FindKey(code);
+    }
+
     FormatSettings formats;
     Database database;
     Table timetable;
@@ -57,9 +60,9 @@ QString checkRecord(const QStringList& fields) {
     if (fields.size() != names.size()) {
         return QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(names.size());
     }
-    if (!kDayCodes.contains(fields.at(0))) {
+    if (!StoreSchema::kDayCodes.contains(fields.at(0))) {
         return QStringLiteral("TheDay '%1' is not one of %2")
-            .arg(fields.at(0), kDayCodes.join(QLatin1Char(' ')));
+            .arg(fields.at(0), StoreSchema::kDayCodes.join(QLatin1Char(' ')));
     }
     if (!csvTime(fields.at(1))) {
         return QStringLiteral("SesStart '%1' is not a time of the form HH:MM:SS").arg(fields.at(1));
@@ -251,26 +254,20 @@ int DbTool::exportCsv(const QString& folder, const QString& password) {
 int DbTool::setSetting(const QString& folder, const QString& code, const QString& value,
                        const QString& password) {
     Store store(folder, password);
-    Table& table = store.settings;
-    table.Open();
-    table.SetIndexName(QStringLiteral("iKODE"));
-    if (!table.FindKey(code)) {
+    if (!store.findSetting(code)) {
         return fail(QStringLiteral("there is no setting %1").arg(code));
     }
-    table.Edit();
-    table.FieldByName(StoreSchema::kSettingValue).SetAsString(value);
-    table.Post();
+    store.settings.Edit();
+    store.settings.FieldByName(StoreSchema::kSettingValue).SetAsString(value);
+    store.settings.Post();
     return 0;
 }
 
 int DbTool::getSetting(const QString& folder, const QString& code, const QString& password) {
     Store store(folder, password);
-    Table& table = store.settings;
-    table.Open();
-    table.SetIndexName(QStringLiteral("iKODE"));
-    if (!table.FindKey(code)) {
+    if (!store.findSetting(code)) {
         return fail(QStringLiteral("there is no setting %1").arg(code));
     }
-    m_out << table.FieldByName(StoreSchema::kSettingValue).AsString() << Qt::endl;
+    m_out << store.settings.FieldByName(StoreSchema::kSettingValue).AsString() << Qt::endl;
     return 0;
 }
