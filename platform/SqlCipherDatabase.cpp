@@ -60,8 +60,7 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
         return code == SQLITE_NOTADB ? OpenResult::WrongKey : OpenResult::Failed;
     }
     // A posted row must survive a crash of the process or the machine.
-    if (!exec(QStringLiteral("PRAGMA synchronous = FULL")) ||
-        !exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
+    if (!exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
         const QString reason = m_lastError;
         close();
         m_lastError = reason;
