@@ -8,6 +8,10 @@ namespace {
 
 const QString kStoredTime = QStringLiteral("HH:mm:ss");
 
+ConvertError invalidTime(const QString& text) {
+    return ConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+}
+
 } // namespace
 
 Field::Field(Table& table, int index, QString name, FieldKind kind, int size)
@@ -22,7 +26,10 @@ bool Field::IsNull() const {
 }
 
 QString Field::AsString() const {
-    const QString value = Value();
+    return textOf(Value());
+}
+
+QString Field::textOf(const QString& value) const {
     if (m_kind != FieldKind::TimeOfDay || value.isEmpty()) {
         return value;
     }
@@ -37,7 +44,7 @@ QDateTime Field::AsDateTime() const {
     if (m_kind == FieldKind::Text && !value.isEmpty()) {
         const auto parsed = m_table.database().formats().parseTime(value);
         if (!parsed) {
-            throw ConvertError(QStringLiteral("'%1' is not a valid time").arg(value));
+            throw invalidTime(value);
         }
         time = *parsed;
     }
@@ -48,7 +55,7 @@ void Field::SetAsString(const QString& text) {
     if (m_kind == FieldKind::TimeOfDay && !text.isEmpty()) {
         const auto time = m_table.database().formats().parseTime(text);
         if (!time) {
-            throw ConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+            throw invalidTime(text);
         }
         store(time->toString(kStoredTime));
         return;

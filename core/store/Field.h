@@ -21,6 +21,8 @@ public:
 
     // A time of day reads in the long time format; an empty field reads "".
     QString AsString() const;
+    // The text a stored value of this field reads as.
+    QString textOf(const QString& value) const;
     // A time of day as a date-time on day 0; an empty field is 0, that is midnight.
     QDateTime AsDateTime() const;
     bool IsNull() const;

@@ -430,12 +430,7 @@ QString Table::DisplayText(int recNo, int fieldIndex) const {
         }
         values = &m_rows[m_view[viewPos]].values;
     }
-    const QString& value = values->at(fieldIndex);
-    if (field.Kind() != FieldKind::TimeOfDay || value.isEmpty()) {
-        return value;
-    }
-    const QTime time = QTime::fromString(value, QStringLiteral("HH:mm:ss"));
-    return time.isValid() ? m_database.formats().longTimeText(time) : value;
+    return field.textOf(values->at(fieldIndex));
 }
 
 bool Table::FindKey(const QString& value) {
