@@ -34,6 +34,15 @@ bool readNumber(const QString& text, qsizetype& pos, int& value) {
 
 } // namespace
 
+QString FormatSettings::clockText(QTime time) {
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(hour)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
 RegionalTime RegionalTime::fromPattern(const QString& pattern, const QString& amText, const QString& pmText) {
     RegionalTime result;
     const qsizetype hour = findPatternLetter(pattern, QStringLiteral("hH"));

@@ -35,6 +35,9 @@ public:
     const RegionalTime& regional() const { return m_regional; }
     void setRegional(RegionalTime regional) { m_regional = std::move(regional); }
 
+    // The clock text: "h:mm:ss AM/PM", whatever the regional values say.
+    static QString clockText(QTime time);
+
     // The time in the long time format.
     QString longTimeText(QTime time) const;
     // A typed time of day, with or without seconds and designator; nullopt when it is not one.

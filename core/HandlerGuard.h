@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ErrorBox.h"
+#include "Errors.h"
+
+#include <QString>
+
+#include <exception>
+
+class Dialogs;
+
+// Runs an event handler and shows an error it lets through in the application's standard
+// error box; the program then goes on. No exception leaves a handler into Qt.
+class HandlerGuard {
+public:
+    HandlerGuard(Dialogs& dialogs, QString title) : m_dialogs(dialogs), m_title(std::move(title)) {}
+
+    const QString& title() const { return m_title; }
+
+    template <typename Handler> void operator()(Handler&& handler) const {
+        try {
+            handler();
+        } catch (const Error& error) {
+            showErrorBox(m_dialogs, m_title, error.message());
+        } catch (const std::exception& error) {
+            showErrorBox(m_dialogs, m_title, QString::fromLocal8Bit(error.what()));
+        }
+    }
+
+private:
+    Dialogs& m_dialogs;
+    QString m_title;
+};

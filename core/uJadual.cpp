@@ -1,0 +1,213 @@
+#include "uJadual.h"
+
+#include "AlignedSecondTimer.h"
+#include "Clock.h"
+#include "ErrorBox.h"
+#include "Field.h"
+#include "StoreSchema.h"
+#include "Text.h"
+#include "ui_uJadual.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSesStart = QStringLiteral("SesStart");
+
+// A local date and time of day as one count of seconds, so that times compare as the clock on
+// the wall reads them, whatever the time zone or daylight saving time does.
+qint64 wallSecond(QDate date, QTime time) {
+    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regional, QString programFilePath,
+                   QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()), m_services(services),
+      m_settings(std::move(settings)), m_programFilePath(std::move(programFilePath)),
+      m_guard(services.dialogs, ::applicationTitle(m_programFilePath)), m_formats(std::move(regional)),
+      m_dbVesmora(QStringLiteral("dbVesmora"), m_formats, &services.dialogs),
+      m_tblJADUAL(m_dbVesmora, QStringLiteral("tblJADUAL"), StoreSchema::kTimetable),
+      m_tblSETINGAN(m_dbVesmora, QStringLiteral("tblSETINGAN"), StoreSchema::kSettings),
+      m_dsJADUAL(QStringLiteral("dsJADUAL"), &m_tblJADUAL),
+      m_dsSETINGAN(QStringLiteral("dsSETINGAN"), &m_tblSETINGAN) {
+    ui->setupUi(this);
+    // The design's font is 11 pixels high; a point size would grow with the screen's resolution.
+    QFont designFont = font();
+    designFont.setPixelSize(11);
+    setFont(designFont);
+    // The right-justified labels grow to the left when the desktop's font is wider than the design's.
+    for (QLabel* label : {ui->Label2, ui->Label9}) {
+        const int needed = label->sizeHint().width();
+        if (needed > label->width()) {
+            const QRect place = label->geometry();
+            label->setGeometry(std::max(0, place.right() + 1 - needed), place.y(), needed, place.height());
+        }
+    }
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    ui->pnlDevelop->raise();
+    ui->bbtTimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->bbtEXIT->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->bbtMin->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+
+    ui->dbeNextSesStart->setDataSource(&m_dsJADUAL);
+    ui->dbeNextSesStart->setDataField(kSesStart);
+    ui->dbeNextActivity->setDataSource(&m_dsJADUAL);
+    ui->dbeNextActivity->setDataField(QStringLiteral("Activity"));
+    ui->DBGrid1->setDataSource(&m_dsJADUAL);
+
+    m_tmrTrigger = new AlignedSecondTimer(m_services.clock, this);
+    m_tmrTrigger->setObjectName(QStringLiteral("tmrTrigger"));
+    connect(m_tmrTrigger, &AlignedSecondTimer::timeout, this,
+            [this] { m_guard([this] { tmrTriggerTimer(); }); });
+    connect(ui->edtTrigger, &QLineEdit::textChanged, this,
+            [this] { m_guard([this] { edtTriggerChange(); }); });
+    connect(ui->btnSesStartPos, &QPushButton::clicked, this,
+            [this] { m_guard([this] { btnSesStartPosClick(); }); });
+    m_tmrTrigger->start();
+
+    // A failing step ends the sequence there; the window stays, and the clock goes on.
+    m_guard([this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain() {
+    FormDestroy();
+}
+
+void TfrmMain::FormCreate() {
+    m_dayDate = m_services.clock.now().date();
+    m_appDir = QDir::toNativeSeparators(QFileInfo(m_programFilePath).absolutePath() + QLatin1Char('/'));
+    m_timerOn = true;
+    setProcessFormats();
+    openStore();
+    ReadSavedSettings();
+    selectToday();
+    resize(width(), kWatchHeight);
+    ui->edtLastSession->clear();
+    ui->edtLastActivity->clear();
+    btnSesStartPosClick();
+    AddTrayIcon();
+    DropTaskbarButton();
+    ShowOrHide();
+}
+
+void TfrmMain::FormDestroy() {
+    RemoveTrayIcon();
+}
+
+void TfrmMain::setProcessFormats() {
+    // The regional values behind the long time format are left as they are.
+    m_formats = FormatSettings(m_formats.regional());
+}
+
+void TfrmMain::openStore() {
+    if (m_dbVesmora.Connected()) {
+        m_dbVesmora.Close();
+    }
+    if (!m_dbVesmora.Connected()) {
+        m_dbVesmora.SetDatabaseFileName(m_appDir + StoreSchema::kFileName);
+        m_dbVesmora.SetPassword(m_settings.databasePassword);
+        m_dbVesmora.Open();
+    }
+}
+
+void TfrmMain::selectToday() {
+    if (!m_tblJADUAL.Active()) {
+        m_tblJADUAL.Open();
+    }
+    m_tblJADUAL.SetIndexName(QStringLiteral("iWeek"));
+    m_tblJADUAL.First();
+    const QDate today = m_services.clock.now().date();
+    m_todayCode = StoreSchema::kDayCodes.at(today.dayOfWeek() % 7);
+    m_dayDate = today;
+    m_tblJADUAL.SetFilter(QStringLiteral("TheDay=\"%1\"").arg(m_todayCode));
+    m_tblJADUAL.SetFiltered(true);
+}
+
+void TfrmMain::btnSesStartPosClick() {
+    const QDateTime now = m_services.clock.now();
+    const QString nowText = now.time().toString(QStringLiteral("HHmmss"));
+    while (!m_tblJADUAL.Eof()) {
+        const QTime start = m_tblJADUAL.FieldByName(kSesStart).AsDateTime().time();
+        if (start.toString(QStringLiteral("HHmmss")) >= nowText) {
+            break;
+        }
+        m_tblJADUAL.Next();
+    }
+    // Sessions before this second are passed over; one starting in it is still to come.
+    m_examinedUpTo = std::max(m_examinedUpTo, wallSecond(now.date(), now.time()) - 1);
+}
+
+void TfrmMain::tmrTriggerTimer() {
+    if (!m_timerOn) {
+        return;
+    }
+    const QDateTime now = m_services.clock.now();
+    const QString text = FormatSettings::clockText(now.time());
+    if (ui->edtTrigger->text() != text) {
+        ui->edtTrigger->setText(text);
+    } else if (now.date() != m_dayDate) {
+        // The clock moved by whole days: the text is the same, the day is not.
+        m_guard([this] { edtTriggerChange(); });
+    }
+}
+
+void TfrmMain::edtTriggerChange() {
+    if (!m_timerOn) {
+        return;
+    }
+    if (m_services.clock.now().date() != m_dayDate) {
+        FormCreate();
+    }
+    if (sessionDue(m_services.clock.now())) {
+        ringCurrentSession();
+    }
+}
+
+bool TfrmMain::sessionDue(const QDateTime& now) {
+    if (!m_tblJADUAL.Active()) {
+        return false;
+    }
+    const qint64 nowSecond = wallSecond(now.date(), now.time());
+    while (!m_tblJADUAL.IsEmpty() && !m_tblJADUAL.Eof()) {
+        const Field& start = m_tblJADUAL.FieldByName(kSesStart);
+        if (!start.IsNull()) {
+            const qint64 startSecond = wallSecond(m_dayDate, start.AsDateTime().time());
+            if (startSecond > nowSecond) {
+                break;
+            }
+            if (startSecond > m_examinedUpTo && nowSecond - startSecond <= kGraceSeconds) {
+                return true;
+            }
+        }
+        // Without a start, rung already, or missed by more than the grace: it never rings.
+        m_tblJADUAL.Next();
+    }
+    m_examinedUpTo = std::max(m_examinedUpTo, nowSecond);
+    return false;
+}
+
+void TfrmMain::ringCurrentSession() {
+    ui->edtLastSession->setText(trimmed(ui->dbeNextSesStart->text()));
+    ui->edtLastActivity->setText(trimmed(ui->dbeNextActivity->text()));
+    const QString Tone1 = m_tblJADUAL.FieldByName(QStringLiteral("Tone1")).AsString();
+    const QString Media = m_tblJADUAL.FieldByName(QStringLiteral("Media")).AsString();
+    const QString WAV = m_tblJADUAL.FieldByName(QStringLiteral("WAV")).AsString();
+    const QString MP3 = m_tblJADUAL.FieldByName(QStringLiteral("MP3")).AsString();
+    const QString Tone2 = m_tblJADUAL.FieldByName(QStringLiteral("Tone2")).AsString();
+    // Sessions sharing this start may still ring at the next tick.
+    m_examinedUpTo = wallSecond(m_dayDate, m_tblJADUAL.FieldByName(kSesStart).AsDateTime().time()) - 1;
+    m_tblJADUAL.Next();
+    if (m_tblJADUAL.Eof()) {
+        setWindowTitle(endOfDayCaption());
+    }
+    PlayAnnouncement(Tone1, Media, WAV, MP3, Tone2);
+}
+
+void TfrmMain::PlayAnnouncement(const QString& /*Tone1*/, const QString& /*Media*/, const QString& /*WAV*/,
+                                const QString& /*MP3*/, const QString& /*Tone2*/) {}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "DataSource.h"
+#include "Database.h"
+#include "FormatSettings.h"
+#include "HandlerGuard.h"
+#include "Services.h"
+#include "Table.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <limits>
+#include <memory>
+
+namespace Ui {
+class TfrmMain;
+}
+class AlignedSecondTimer;
+
+// The main window: the store, the clock and its trigger, and the frame of watch and edit mode.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kWatchHeight = 471;
+    static constexpr int kGraceSeconds = 60;
+
+    TfrmMain(Services services, AppSettings settings, RegionalTime regional, QString programFilePath,
+             QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    static QString caption() { return QStringLiteral("Vesmora v3.01"); }
+    static QString endOfDayCaption() {
+        return QStringLiteral("No more activity for this day, you may close this program if you want.");
+    }
+
+    // The start-up sequence; runs at creation and again for every new day.
+    void FormCreate();
+    void FormDestroy();
+    // Puts the cursor on the first session of the day whose start has not passed.
+    void btnSesStartPosClick();
+    void tmrTriggerTimer();
+    void edtTriggerChange();
+
+    bool TimerOn() const { return m_timerOn; }
+    const QString& AppDir() const { return m_appDir; }
+    const QString& TodayCode() const { return m_todayCode; }
+    const QString& applicationTitle() const { return m_guard.title(); }
+
+    Database& dbVesmora() { return m_dbVesmora; }
+    Table& tblJADUAL() { return m_tblJADUAL; }
+    Table& tblSETINGAN() { return m_tblSETINGAN; }
+
+protected:
+    // The announcement of the session that has just rung; returns when it is over.
+    virtual void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
+                                  const QString& MP3, const QString& Tone2);
+
+private:
+    void setProcessFormats();
+    void openStore();
+    void selectToday();
+    // Passes over the sessions that can no longer ring; true when the current one rings now.
+    bool sessionDue(const QDateTime& now);
+    void ringCurrentSession();
+
+    // Steps of the start-up sequence that belong to the desktop: saved settings, tray icon,
+    // taskbar button, and showing or hiding the window.
+    void ReadSavedSettings();
+    void AddTrayIcon();
+    void DropTaskbarButton();
+    void ShowOrHide();
+    void RemoveTrayIcon();
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    Services m_services;
+    AppSettings m_settings;
+    QString m_programFilePath;
+    HandlerGuard m_guard;
+
+    FormatSettings m_formats;
+    Database m_dbVesmora;
+    Table m_tblJADUAL;
+    Table m_tblSETINGAN;
+    DataSource m_dsJADUAL;
+    DataSource m_dsSETINGAN;
+    AlignedSecondTimer* m_tmrTrigger = nullptr;
+
+    bool m_timerOn = false;
+    QString m_appDir;
+    QString m_todayCode;
+    // The date the start-up sequence last ran for; a tick on another date starts the new day.
+    QDate m_dayDate;
+    // Every session starting at or before this wall-clock second has rung or been passed over.
+    qint64 m_examinedUpTo = std::numeric_limits<qint64>::min();
+};

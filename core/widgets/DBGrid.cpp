@@ -1,0 +1,68 @@
+#include "DBGrid.h"
+
+#include "DataSource.h"
+#include "Table.h"
+
+#include <QEvent>
+#include <QHeaderView>
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_link(*this) {
+    setModel(&m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    verticalHeader()->hide();
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsToFont();
+    horizontalHeader()->setHighlightSections(false);
+    // The current row stays highlighted while another control has the focus.
+    QPalette colours = palette();
+    colours.setBrush(QPalette::Inactive, QPalette::Highlight,
+                     colours.brush(QPalette::Active, QPalette::Highlight));
+    colours.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.brush(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+}
+
+void DBGrid::fitRowsToFont() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void DBGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fitRowsToFont();
+    }
+}
+
+void DBGrid::setDataSource(DataSource* dataSource) {
+    m_link.setDataSource(dataSource);
+    m_model.setTable(dataSource ? dataSource->DataSet() : nullptr);
+    selectCurrentRow();
+}
+
+void DBGrid::Link::recordChanged(Field* /*field*/) {
+    if (const Table* table = m_grid.m_model.table()) {
+        m_grid.m_model.reloadRow(table->RecNo());
+    }
+}
+
+void DBGrid::reload() {
+    m_model.reload();
+    selectCurrentRow();
+}
+
+void DBGrid::selectCurrentRow() {
+    const Table* table = m_model.table();
+    const int row = table && table->Active() ? table->RecNo() : -1;
+    if (row < 0 || row >= m_model.rowCount()) {
+        clearSelection();
+        return;
+    }
+    const QModelIndex current = m_model.index(row, 0);
+    selectionModel()->setCurrentIndex(current,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(current);
+}
