@@ -77,6 +77,8 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
+    // The controls are bound to the store; they go before it does.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void TfrmMain::FormCreate() {

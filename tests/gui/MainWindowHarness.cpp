@@ -1,0 +1,59 @@
+#include "MainWindowHarness.h"
+
+#include "AlignedSecondTimer.h"
+
+#include <gtest/gtest.h>
+
+void RecordingMain::PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
+                                     const QString& MP3, const QString& Tone2) {
+    auto edit = [this](const char* name) {
+        return findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+    };
+    rings.push_back(Ring{m_clock.now(), edit("edtLastSession"), edit("edtLastActivity"),
+                         edit("dbeNextSesStart"), edit("dbeNextActivity"), Tone1, Media, WAV, MP3, Tone2});
+    if (duringAnnouncement) {
+        duringAnnouncement();
+    }
+}
+
+QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second, int msec) {
+    return QDateTime(monday().addDays(dayOffset), QTime(hour, minute, second, msec));
+}
+
+RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime& regional) {
+    clock.set(now);
+    window = std::make_unique<RecordingMain>(clock, dialogs, settings, regional,
+                                             store.dir() + QStringLiteral("vesmora"));
+    auto* timer = window->findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
+    EXPECT_TRUE(timer && timer->isActive());
+    if (timer) {
+        timer->stop();
+    }
+    return *window;
+}
+
+void MainWindowHarness::tickAt(const QDateTime& now) {
+    clock.set(now);
+    window->tmrTriggerTimer();
+}
+
+void MainWindowHarness::runUntil(const QDateTime& end) {
+    while (clock.now() < end) {
+        clock.advance(1000);
+        window->tmrTriggerTimer();
+    }
+}
+
+QString MainWindowHarness::text(const char* objectName) const {
+    const auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(objectName));
+    EXPECT_TRUE(edit) << objectName;
+    return edit ? edit->text() : QString();
+}
+
+std::vector<QString> MainWindowHarness::rungActivities() const {
+    std::vector<QString> result;
+    for (const Ring& ring : window->rings) {
+        result.push_back(ring.lastActivity);
+    }
+    return result;
+}

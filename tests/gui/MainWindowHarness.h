@@ -1,0 +1,65 @@
+#pragma once
+
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "uJadual.h"
+
+#include "support/TempStore.h"
+
+#include <QLineEdit>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What the window handed to the announcement when a session rang, and what it showed then.
+struct Ring {
+    QDateTime at;
+    QString lastSession;
+    QString lastActivity;
+    QString nextStart;
+    QString nextActivity;
+    QString Tone1, Media, WAV, MP3, Tone2;
+};
+
+// The real main window with its announcement recorded instead of played.
+class RecordingMain : public TfrmMain {
+public:
+    RecordingMain(FakeClock& clock, FakeDialogs& dialogs, const AppSettings& settings,
+                  const RegionalTime& regional, const QString& programFilePath)
+        : TfrmMain(Services{clock, dialogs}, settings, regional, programFilePath), m_clock(clock) {}
+
+    std::vector<Ring> rings;
+    // Runs inside the announcement: a long one, or a tick arriving in its modal loop.
+    std::function<void()> duringAnnouncement;
+
+protected:
+    void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV, const QString& MP3,
+                          const QString& Tone2) override;
+
+private:
+    FakeClock& m_clock;
+};
+
+// A timetable file, a fake clock and the window started on them, offscreen.
+class MainWindowHarness {
+public:
+    static QDate monday() { return QDate(2026, 12, 14); }
+    // A moment in the week of monday(), dayOffset days after it.
+    static QDateTime at(int dayOffset, int hour, int minute, int second = 0, int msec = 0);
+
+    TempStore store;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    AppSettings settings;
+    std::unique_ptr<RecordingMain> window;
+
+    // Creates the window at that moment; its own timer is stopped, the test ticks by hand.
+    RecordingMain& start(const QDateTime& now, const RegionalTime& regional = {});
+    // One tick a second until the clock reads that moment.
+    void runUntil(const QDateTime& end);
+    void tickAt(const QDateTime& now);
+
+    QString text(const char* objectName) const;
+    std::vector<QString> rungActivities() const;
+};

@@ -1,0 +1,479 @@
+#include "MainWindowHarness.h"
+
+#include "AlignedSecondTimer.h"
+#include "DBGrid.h"
+
+#include "support/QtPrinters.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using H = MainWindowHarness;
+using Activities = std::vector<QString>;
+
+const QString MON = QStringLiteral("MON");
+const QString TUE = QStringLiteral("TUE");
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Three Monday sessions and one Tuesday session that must never ring on Monday.
+void addSchoolMonday(TempStore& store) {
+    store.addSession(MON, str("08:00:00"), str("Assembly"));
+    store.addSession(MON, str("08:40:00"), str("Mathematics"));
+    store.addSession(MON, str("09:20:00"), str("Science"));
+    store.addSession(TUE, str("08:10:00"), str("Tuesday only"));
+}
+
+TEST(MainWindowTest, WatchModeFrameIsAsDesigned) {
+    H h;
+    RecordingMain& w = h.start(H::at(0, 7, 0));
+    EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01"));
+    EXPECT_EQ(w.size(), QSize(828, 471));
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w.isVisible()) << "HIDE is \"N\" in a new file";
+    EXPECT_TRUE(w.TimerOn());
+    EXPECT_EQ(w.TodayCode(), MON);
+    EXPECT_EQ(w.AppDir(), h.store.dir());
+
+    auto panel = [&](const char* name) {
+        return w.findChild<QFrame*>(str(name));
+    };
+    EXPECT_FALSE(panel("pnlBrowse")->isEnabled());
+    EXPECT_TRUE(panel("pnlBrowse")->isVisible());
+    EXPECT_TRUE(panel("pnlDevelop")->isHidden());
+    EXPECT_TRUE(panel("pnlEditJadual")->isHidden());
+    EXPECT_TRUE(panel("pnlUpDown")->isHidden());
+    EXPECT_EQ(panel("pnlBawah")->height(), 33);
+
+    struct Control {
+        const char* name;
+        const char* text;
+        const char* hint;
+        QRect place;
+    };
+    const Control buttons[] = {
+        {"bbtTimer", "Edit schedule", "Edit time table", QRect(528, 1, 126, 30)},
+        {"bbtEXIT", "", "EXIT", QRect(657, 1, 30, 30)},
+        {"bbtMin", "", "Minimize", QRect(770, 1, 30, 30)},
+    };
+    for (const Control& c : buttons) {
+        const auto* button = w.findChild<QPushButton*>(str(c.name));
+        ASSERT_TRUE(button) << c.name;
+        EXPECT_EQ(button->text(), str(c.text)) << c.name;
+        EXPECT_EQ(button->toolTip(), str(c.hint)) << c.name;
+        EXPECT_EQ(button->geometry(), c.place) << c.name;
+        EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor) << c.name;
+    }
+    const auto* trigger = w.findChild<QLineEdit*>(str("edtTrigger"));
+    EXPECT_TRUE(trigger->isReadOnly());
+    EXPECT_EQ(trigger->geometry().left(), 690);
+    EXPECT_TRUE(h.text("edtTrigger").isEmpty()) << "empty until the first tick";
+    EXPECT_FALSE(w.findChild<QLineEdit*>(str("dbeNextSesStart"))->isEnabled());
+    EXPECT_FALSE(w.findChild<QLineEdit*>(str("dbeNextActivity"))->isEnabled());
+    EXPECT_FALSE(w.findChild<QLineEdit*>(str("edtLastSession"))->isReadOnly());
+}
+
+TEST(MainWindowTest, ClockShowsTheTimeOfDayOncePerSecond) {
+    H h;
+    h.start(H::at(0, 7, 0));
+    const struct {
+        QTime time;
+        const char* text;
+    } cases[] = {{QTime(8, 5, 9), "8:05:09 AM"},
+                 {QTime(12, 0, 0), "12:00:00 PM"},
+                 {QTime(13, 30, 0), "1:30:00 PM"},
+                 {QTime(23, 59, 59), "11:59:59 PM"}};
+    for (const auto& c : cases) {
+        h.tickAt(QDateTime(H::monday(), c.time));
+        EXPECT_EQ(h.text("edtTrigger"), str(c.text));
+    }
+}
+
+TEST(MainWindowTest, DayRingsEachSessionOnceAtItsSecondInOrder) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 7, 59, 0, 300));
+    EXPECT_EQ(h.text("dbeNextSesStart"), str("8:00:00 AM"));
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Assembly"));
+    EXPECT_EQ(w.findChild<DBGrid*>(str("DBGrid1"))->model()->rowCount(), 3);
+
+    h.runUntil(H::at(0, 12, 0));
+
+    ASSERT_EQ(w.rings.size(), 3u);
+    const struct {
+        QTime at;
+        const char* start;
+        const char* activity;
+        const char* nextStart;
+        const char* nextActivity;
+    } expected[] = {
+        {QTime(8, 0, 0, 300), "8:00:00 AM", "Assembly", "8:40:00 AM", "Mathematics"},
+        {QTime(8, 40, 0, 300), "8:40:00 AM", "Mathematics", "9:20:00 AM", "Science"},
+        // At the end of the day the cursor stays on the session that rang.
+        {QTime(9, 20, 0, 300), "9:20:00 AM", "Science", "9:20:00 AM", "Science"},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const Ring& ring = w.rings[i];
+        EXPECT_EQ(ring.at, QDateTime(H::monday(), expected[i].at)) << i;
+        EXPECT_EQ(ring.lastSession, str(expected[i].start)) << i;
+        EXPECT_EQ(ring.lastActivity, str(expected[i].activity)) << i;
+        EXPECT_EQ(ring.nextStart, str(expected[i].nextStart)) << i;
+        EXPECT_EQ(ring.nextActivity, str(expected[i].nextActivity)) << i;
+        EXPECT_EQ(ring.Tone1, str("DoorBell1")) << i;
+        EXPECT_EQ(ring.Media, str("T")) << i;
+        EXPECT_EQ(ring.Tone2, str("notify")) << i;
+    }
+    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
+    EXPECT_EQ(h.text("edtLastSession"), str("9:20:00 AM"));
+    EXPECT_EQ(h.text("edtLastActivity"), str("Science"));
+    EXPECT_TRUE(h.dialogs.records().isEmpty());
+}
+
+TEST(MainWindowTest, CaptionStaysUntilTheLastSessionHasRung) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 7, 59));
+    h.runUntil(H::at(0, 9, 19, 59));
+    EXPECT_EQ(w.windowTitle(), TfrmMain::caption());
+    h.runUntil(H::at(0, 9, 20));
+    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
+}
+
+TEST(MainWindowTest, KeptValuesOfTheRingingSessionReachTheAnnouncement) {
+    H h;
+    h.store.exec(
+        str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Tone2, Media, WAV, MP3) "
+            "VALUES ('MON', '08:00:00', ' Lunch ', 'HandBell1', 'BelSekolah', 'm', 'a.wav', 'b.mp3')"));
+    RecordingMain& w = h.start(H::at(0, 7, 59));
+    h.runUntil(H::at(0, 8, 1));
+    ASSERT_EQ(w.rings.size(), 1u);
+    const Ring& ring = w.rings[0];
+    EXPECT_EQ(ring.lastActivity, str("Lunch")) << "trimmed";
+    EXPECT_EQ(ring.Tone1, str("HandBell1"));
+    EXPECT_EQ(ring.Media, str("m")) << "as stored";
+    EXPECT_EQ(ring.WAV, str("a.wav"));
+    EXPECT_EQ(ring.MP3, str("b.mp3"));
+    EXPECT_EQ(ring.Tone2, str("BelSekolah"));
+}
+
+TEST(MainWindowTest, StartedAfterTheLastSessionNothingRings) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 10, 0));
+    EXPECT_EQ(h.text("dbeNextSesStart"), str("9:20:00 AM"));
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Science"));
+    EXPECT_TRUE(w.tblJADUAL().Eof());
+    h.runUntil(H::at(0, 23, 59, 59));
+    EXPECT_TRUE(w.rings.empty());
+    EXPECT_EQ(w.windowTitle(), TfrmMain::caption());
+}
+
+TEST(MainWindowTest, StartedWithinTheSecondOfASessionItIsNextAndRings) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 8, 40, 0, 600));
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Mathematics"));
+    h.runUntil(H::at(0, 9, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Mathematics")}));
+    EXPECT_EQ(w.rings[0].lastSession, str("8:40:00 AM"));
+}
+
+TEST(MainWindowTest, EmptyDayShowsNothingAndRingsNothing) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(-1, 0, 0)); // Sunday
+    EXPECT_EQ(w.TodayCode(), str("SUN"));
+    EXPECT_EQ(w.findChild<DBGrid*>(str("DBGrid1"))->model()->rowCount(), 0);
+    EXPECT_TRUE(h.text("dbeNextSesStart").isEmpty());
+    EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());
+    h.runUntil(H::at(-1, 23, 59, 59));
+    EXPECT_TRUE(w.rings.empty());
+    EXPECT_EQ(w.windowTitle(), TfrmMain::caption());
+}
+
+TEST(MainWindowTest, SessionWithoutAStartIsPassedOverAndDoesNotBlockTheDay) {
+    H h;
+    h.store.addSession(MON, QString(), str("No start"));
+    h.store.addSession(MON, str("08:00:00"), str("Assembly"));
+    // Started within the first second of the day, the positioning stops on the session without a start.
+    RecordingMain& w = h.start(H::at(0, 0, 0));
+    EXPECT_EQ(h.text("dbeNextActivity"), str("No start"));
+    h.runUntil(H::at(0, 9, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Assembly")}));
+    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
+}
+
+TEST(MainWindowTest, SessionsWithTheSameStartAllRing) {
+    H h;
+    h.store.addSession(MON, str("08:00:00"), str("First"));
+    h.store.addSession(MON, str("08:00:00"), str("Second"));
+    h.store.addSession(MON, str("08:30:00"), str("Third"));
+    RecordingMain& w = h.start(H::at(0, 7, 59));
+    h.runUntil(H::at(0, 9, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("First"), str("Second"), str("Third")}));
+    EXPECT_EQ(w.rings[1].at, H::at(0, 8, 0, 1));
+    EXPECT_EQ(w.rings[1].lastSession, str("8:00:00 AM"));
+}
+
+TEST(MainWindowTest, SessionStartingDuringAnAnnouncementRingsAfterIt) {
+    H h;
+    h.store.addSession(MON, str("08:00:00"), str("Long announcement"));
+    h.store.addSession(MON, str("08:00:05"), str("During it"));
+    h.store.addSession(MON, str("08:10:00"), str("Later"));
+    RecordingMain& w = h.start(H::at(0, 7, 59));
+    // Tones and a file block the thread for seven seconds, as the real sequence does.
+    w.duringAnnouncement = [&] {
+        h.clock.sleep(7000);
+    };
+    h.runUntil(H::at(0, 9, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Long announcement"), str("During it"), str("Later")}));
+    EXPECT_EQ(w.rings[1].at, H::at(0, 8, 0, 8));
+    EXPECT_EQ(w.rings[2].at, H::at(0, 8, 10, 0));
+}
+
+TEST(MainWindowTest, RingNestedInTheAnnouncementsModalLoopRingsOnce) {
+    H h;
+    h.store.addSession(MON, str("08:00:00"), str("Outer"));
+    h.store.addSession(MON, str("08:00:30"), str("Nested"));
+    h.store.addSession(MON, str("08:10:00"), str("Later"));
+    RecordingMain& w = h.start(H::at(0, 7, 59));
+    // The popup's modal loop goes on ticking while it is open.
+    int depth = 0;
+    w.duringAnnouncement = [&] {
+        if (++depth == 1) {
+            h.runUntil(H::at(0, 8, 1));
+        }
+        --depth;
+    };
+    h.runUntil(H::at(0, 9, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Outer"), str("Nested"), str("Later")}));
+    EXPECT_EQ(w.rings[1].at, H::at(0, 8, 0, 30));
+}
+
+struct LateTickCase {
+    const char* name;
+    QTime jumpTo;
+    Activities rung;
+    const char* nextAfterJump;
+};
+
+class LateTickTest : public ::testing::TestWithParam<LateTickCase> {};
+
+TEST_P(LateTickTest, LateTickRingsWithinTheGraceAndPassesOverBeyondIt) {
+    const LateTickCase& c = GetParam();
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 7, 59, 50));
+    h.tickAt(H::at(0, 7, 59, 51));
+    h.tickAt(QDateTime(H::monday(), c.jumpTo));
+    EXPECT_EQ(h.text("dbeNextActivity"), str(c.nextAfterJump));
+    h.runUntil(H::at(0, 12, 0));
+    EXPECT_EQ(h.rungActivities(), c.rung);
+    if (!w.rings.empty() && c.rung.front() == str("Assembly")) {
+        EXPECT_EQ(w.rings[0].at.time(), c.jumpTo) << "rung late, at the delayed tick";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindowTest, LateTickTest,
+    ::testing::Values(
+        LateTickCase{"OneSecondLate",
+                     QTime(8, 0, 1),
+                     {str("Assembly"), str("Mathematics"), str("Science")},
+                     "Mathematics"},
+        LateTickCase{"AtTheEndOfTheGrace",
+                     QTime(8, 1, 0),
+                     {str("Assembly"), str("Mathematics"), str("Science")},
+                     "Mathematics"},
+        LateTickCase{"PastTheGrace", QTime(8, 1, 1), {str("Mathematics"), str("Science")}, "Mathematics"},
+        LateTickCase{"PastTwoSessions", QTime(9, 0, 0), {str("Science")}, "Science"},
+        LateTickCase{"PastTheWholeDay", QTime(11, 0, 0), {}, "Science"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindowTest, MidnightSelectsTheNewDayAndRingsItsFirstSecond) {
+    H h;
+    addSchoolMonday(h.store);
+    h.store.addSession(TUE, str("00:00:00"), str("Midnight"));
+    RecordingMain& w = h.start(H::at(0, 9, 0));
+    h.runUntil(H::at(0, 23, 59, 59));
+    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
+    h.window->hide();
+    h.runUntil(H::at(1, 0, 0));
+    EXPECT_EQ(w.TodayCode(), TUE);
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Science"), str("Midnight")}));
+    EXPECT_EQ(w.rings[1].lastSession, str("12:00:00 AM"));
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Tuesday only"));
+    EXPECT_TRUE(w.isVisible()) << "shown again, HIDE being \"N\"";
+    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption()) << "the caption is not reset";
+    h.runUntil(H::at(1, 12, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Science"), str("Midnight"), str("Tuesday only")}));
+}
+
+TEST(MainWindowTest, SkippedMidnightStillRenewsTheDay) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 23, 59, 58));
+    w.findChild<QLineEdit*>(str("edtLastSession"))->setText(str("kept until midnight"));
+    h.tickAt(H::at(0, 23, 59, 59));
+    h.tickAt(H::at(1, 0, 0, 7)); // 12:00:00 AM never shown
+    EXPECT_EQ(w.TodayCode(), TUE);
+    EXPECT_TRUE(h.text("edtLastSession").isEmpty());
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Tuesday only"));
+    h.runUntil(H::at(1, 12, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Tuesday only")}));
+}
+
+TEST(MainWindowTest, ClockSetBackRingsNoSessionTwice) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 7, 59));
+    h.runUntil(H::at(0, 8, 41));
+    h.tickAt(H::at(0, 7, 41)); // an hour back
+    h.runUntil(H::at(0, 9, 21));
+    // Today's filter and the positioning after the set-back, as leaving edit mode runs them, put the
+    // cursor back on sessions that have rung.
+    h.tickAt(H::at(0, 7, 50));
+    w.tblJADUAL().SetFiltered(true);
+    w.btnSesStartPosClick();
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Assembly"));
+    h.runUntil(H::at(0, 12, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Assembly"), str("Mathematics"), str("Science")}));
+}
+
+struct RegionalCase {
+    const char* name;
+    RegionalTime regional;
+    const char* morning;
+    const char* afternoon;
+};
+
+class RegionalRingTest : public ::testing::TestWithParam<RegionalCase> {};
+
+TEST_P(RegionalRingTest, RingsWhateverTheRegionalTimeFormat) {
+    const RegionalCase& c = GetParam();
+    H h;
+    h.store.addSession(MON, str("08:00:00"), str("Morning"));
+    h.store.addSession(MON, str("13:30:00"), str("Afternoon"));
+    RecordingMain& w = h.start(H::at(0, 7, 59, 58), c.regional);
+    EXPECT_EQ(h.text("dbeNextSesStart"), str(c.morning));
+    h.runUntil(H::at(0, 14, 0));
+    ASSERT_EQ(h.rungActivities(), (Activities{str("Morning"), str("Afternoon")}));
+    EXPECT_EQ(w.rings[0].at, H::at(0, 8, 0, 0));
+    EXPECT_EQ(w.rings[0].lastSession, str(c.morning));
+    EXPECT_EQ(w.rings[1].at, H::at(0, 13, 30, 0));
+    EXPECT_EQ(w.rings[1].lastSession, str(c.afternoon));
+    EXPECT_EQ(h.text("edtTrigger"), str("2:00:00 PM")) << "the clock text keeps its own format";
+}
+
+RegionalTime regional(bool twentyFour, bool leadingZero, bool before, const char* am, const char* pm) {
+    return RegionalTime{twentyFour, leadingZero, before, str(am), str(pm)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindowTest, RegionalRingTest,
+    ::testing::Values(
+        RegionalCase{"TwelveHour", regional(false, false, false, "AM", "PM"), "8:00:00 AM", "1:30:00 PM"},
+        RegionalCase{"TwentyFourHourLeadingZero", regional(true, true, false, "", ""), "08:00:00",
+                     "13:30:00"},
+        RegionalCase{"TwentyFourHour", regional(true, false, false, "", ""), "8:00:00", "13:30:00"},
+        RegionalCase{"TwelveHourLeadingZero", regional(false, true, false, "AM", "PM"), "08:00:00 AM",
+                     "01:30:00 PM"},
+        RegionalCase{"OtherDesignators", regional(false, false, false, "vorm.", "nachm."), "8:00:00 vorm.",
+                     "1:30:00 nachm."},
+        RegionalCase{"DesignatorBefore", regional(false, false, true, "AM", "PM"), "AM 8:00:00",
+                     "PM 1:30:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindowTest, HiddenAtStartWhenHideIsSaved) {
+    const struct {
+        const char* hide;
+        bool visible;
+    } cases[] = {{"Y", false}, {" Y ", false}, {"y", true}, {"N", true}};
+    for (const auto& c : cases) {
+        H h;
+        h.store.exec(str("UPDATE setingan SET HASIL = ? WHERE KODE = 'HIDE'"), {str(c.hide)});
+        RecordingMain& w = h.start(H::at(0, 7, 0));
+        EXPECT_EQ(w.isVisible(), c.visible) << c.hide;
+        EXPECT_EQ(w.findChild<QCheckBox*>(str("cbHide"))->isChecked(), !c.visible) << c.hide;
+    }
+}
+
+TEST(MainWindowTest, MissingDatabaseIsReportedAndRetriedAtMidnight) {
+    H h;
+    h.store.addSession(TUE, str("08:00:00"), str("Tuesday only"));
+    const QString away = h.store.path() + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(h.store.path(), away));
+
+    RecordingMain& w = h.start(H::at(0, 10, 0));
+    EXPECT_EQ(h.dialogs.records(), QStringList{QStringLiteral("error: vesmora: dbVesmora: Database file '%1' "
+                                                              "does not exist.")
+                                                   .arg(h.store.path())});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.tblJADUAL().Active());
+    EXPECT_TRUE(h.text("dbeNextSesStart").isEmpty());
+    EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());
+    EXPECT_TRUE(w.TimerOn());
+    EXPECT_TRUE(w.findChild<AlignedSecondTimer*>(str("tmrTrigger")) != nullptr);
+    h.runUntil(H::at(0, 10, 0, 3));
+    EXPECT_EQ(h.text("edtTrigger"), str("10:00:03 AM")) << "the clock keeps ticking";
+
+    ASSERT_TRUE(QFile::rename(away, h.store.path()));
+    h.runUntil(H::at(0, 23, 59, 59));
+    EXPECT_FALSE(w.tblJADUAL().Active()) << "nothing retries before midnight";
+    h.runUntil(H::at(1, 0, 0));
+    EXPECT_TRUE(w.tblJADUAL().Active());
+    EXPECT_TRUE(w.isVisible());
+    h.runUntil(H::at(1, 9, 0));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Tuesday only")}));
+    EXPECT_EQ(h.dialogs.records().size(), 1);
+}
+
+TEST(MainWindowTest, FailedMidnightIsReportedAndTheNextMidnightRetries) {
+    H h;
+    addSchoolMonday(h.store);
+    h.store.addSession(str("WED"), str("08:00:00"), str("Wednesday"));
+    RecordingMain& w = h.start(H::at(0, 23, 0));
+    const QString away = h.store.path() + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(h.store.path(), away));
+    h.runUntil(H::at(1, 0, 0));
+    ASSERT_EQ(h.dialogs.records().size(), 1);
+    EXPECT_TRUE(h.dialogs.records().at(0).startsWith(str("error: vesmora: dbVesmora: Database file")));
+    EXPECT_FALSE(w.tblJADUAL().Active());
+    h.runUntil(H::at(1, 12, 0));
+    EXPECT_TRUE(w.rings.empty()) << "the Tuesday session cannot ring without the store";
+    ASSERT_TRUE(QFile::rename(away, h.store.path()));
+    h.runUntil(H::at(2, 9, 0));
+    EXPECT_EQ(w.TodayCode(), str("WED"));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Wednesday")}));
+    EXPECT_EQ(h.dialogs.records().size(), 1);
+}
+
+TEST(MainWindowTest, WeekRingsEverySessionOnceInOrder) {
+    H h;
+    Activities expected;
+    const QString days[] = {str("MON"), str("TUE"), str("WED"), str("THU"),
+                            str("FRI"), str("SAT"), str("SUN")};
+    for (const QString& day : days) {
+        for (const char* start : {"07:30:00", "12:00:00", "15:45:30"}) {
+            const QString activity = day + QLatin1Char(' ') + str(start);
+            h.store.addSession(day, str(start), activity);
+            expected.push_back(activity);
+        }
+    }
+    h.start(H::at(0, 0, 0, 0, 1));
+    h.runUntil(H::at(7, 0, 0));
+    EXPECT_EQ(h.rungActivities(), expected);
+}
+
+} // namespace
