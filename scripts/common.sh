@@ -11,7 +11,7 @@ VESMORA_BUILD_PACKAGES=(
 )
 
 VESMORA_TEST_PACKAGES=(
-    pulseaudio pulseaudio-utils sox xvfb xauth
+    pulseaudio pulseaudio-utils sox xvfb xauth xdotool imagemagick
 )
 
 vesmora_install_packages() {
