@@ -8,6 +8,8 @@
 #include "Text.h"
 #include "ui_uJadual.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
@@ -96,6 +98,11 @@ void TfrmMain::FormCreate() {
     AddTrayIcon();
     DropTaskbarButton();
     ShowOrHide();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
 }
 
 void TfrmMain::FormDestroy() {

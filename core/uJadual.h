@@ -54,6 +54,9 @@ public:
     Table& tblSETINGAN() { return m_tblSETINGAN; }
 
 protected:
+    // Closing the main window ends the program, as closing a main form does.
+    void closeEvent(QCloseEvent* event) override;
+
     // The announcement of the session that has just rung; returns when it is over.
     virtual void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
                                   const QString& MP3, const QString& Tone2);

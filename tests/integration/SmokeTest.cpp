@@ -1,6 +1,6 @@
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,7 +17,8 @@ QString env(const char* name) {
 std::optional<QString> run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         return std::nullopt;
     }
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
@@ -47,15 +48,17 @@ TEST(SmokeTest, MainWindowAppearsWithItsCaption) {
     // The window takes a moment to map; look for it by its caption for up to 20 seconds.
     QString window;
     for (int attempt = 0; attempt < 200 && window.isEmpty(); ++attempt) {
-        if (const auto found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                               QStringLiteral("--name"), QStringLiteral("^Vesmora v3\\.01$")})) {
+        if (const auto found = run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("^Vesmora v3\\.01$")})) {
             window = found->section(QLatin1Char('\n'), 0, 0);
         } else {
             QThread::msleep(100);
         }
     }
     ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
-    EXPECT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}), QStringLiteral("Vesmora v3.01"));
+    EXPECT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}),
+              QStringLiteral("Vesmora v3.01"));
     const auto geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
     ASSERT_TRUE(geometry);
     EXPECT_TRUE(geometry->contains(QStringLiteral("Geometry: 828x471"))) << geometry->toStdString();
