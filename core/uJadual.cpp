@@ -52,6 +52,7 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
         }
     }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    move(189, 106); // the designed place; the design file only sizes a top-level window
     ui->pnlDevelop->raise();
     ui->bbtTimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ui->bbtEXIT->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

@@ -8,10 +8,19 @@ void DataSetTableModel::setTable(Table* table) {
 }
 
 void DataSetTableModel::reload() {
-    beginResetModel();
     const bool active = m_table && m_table->Active();
-    m_rows = active ? m_table->RecordCount() : 0;
-    m_columns = active ? static_cast<int>(m_table->Fields().size()) : 0;
+    const int rows = active ? m_table->RecordCount() : 0;
+    const int columns = active ? static_cast<int>(m_table->Fields().size()) : 0;
+    if (rows == m_rows && columns == m_columns) {
+        // Same shape, as after a move of the cursor: repaint the cells, keep the view's scroll place.
+        if (rows > 0 && columns > 0) {
+            Q_EMIT dataChanged(index(0, 0), index(rows - 1, columns - 1));
+        }
+        return;
+    }
+    beginResetModel();
+    m_rows = rows;
+    m_columns = columns;
     endResetModel();
 }
 

@@ -37,6 +37,7 @@ TEST(MainWindowTest, WatchModeFrameIsAsDesigned) {
     RecordingMain& w = h.start(H::at(0, 7, 0));
     EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01"));
     EXPECT_EQ(w.size(), QSize(828, 471));
+    EXPECT_EQ(w.pos(), QPoint(189, 106));
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -106,7 +107,15 @@ TEST(MainWindowTest, DayRingsEachSessionOnceAtItsSecondInOrder) {
     RecordingMain& w = h.start(H::at(0, 7, 59, 0, 300));
     EXPECT_EQ(h.text("dbeNextSesStart"), str("8:00:00 AM"));
     EXPECT_EQ(h.text("dbeNextActivity"), str("Assembly"));
-    EXPECT_EQ(w.findChild<DBGrid*>(str("DBGrid1"))->model()->rowCount(), 3);
+    const DBGrid* grid = w.findChild<DBGrid*>(str("DBGrid1"));
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    auto highlighted = [&] {
+        const QModelIndexList rows = grid->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.front().row() : -1;
+    };
+    EXPECT_EQ(highlighted(), 0);
+    h.runUntil(H::at(0, 8, 0, 1));
+    EXPECT_EQ(highlighted(), 1) << "the next session is highlighted";
 
     h.runUntil(H::at(0, 12, 0));
 
