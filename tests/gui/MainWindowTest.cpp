@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,11 @@ TEST(MainWindowTest, ClockShowsTheTimeOfDayOncePerSecond) {
         h.tickAt(QDateTime(H::monday(), c.time));
         EXPECT_EQ(h.text("edtTrigger"), str(c.text));
     }
+    // A second tick within the same second changes nothing.
+    QSignalSpy changes(h.window->findChild<QLineEdit*>(str("edtTrigger")), &QLineEdit::textChanged);
+    h.tickAt(H::at(0, 9, 0, 0, 10));
+    h.tickAt(H::at(0, 9, 0, 0, 990));
+    EXPECT_EQ(changes.count(), 1);
 }
 
 TEST(MainWindowTest, DayRingsEachSessionOnceAtItsSecondInOrder) {
