@@ -5,7 +5,6 @@
 #include "uJadual.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -14,9 +13,7 @@ int main(int argc, char* argv[]) {
     const QString programFilePath = QCoreApplication::applicationFilePath();
     QApplication::setApplicationName(applicationTitle(programFilePath));
 
-    const QString appDir =
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    const AppSettings settings = AppSettings::load(appDir);
+    const AppSettings settings = AppSettings::load(TfrmMain::appDirOf(programFilePath));
     SystemClock clock;
     QtDialogs dialogs;
     TfrmMain frmMain(Services{clock, dialogs}, settings, settings.regionalTime(QLocale::system()),

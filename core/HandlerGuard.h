@@ -15,8 +15,6 @@ class HandlerGuard {
 public:
     HandlerGuard(Dialogs& dialogs, QString title) : m_dialogs(dialogs), m_title(std::move(title)) {}
 
-    const QString& title() const { return m_title; }
-
     template <typename Handler> void operator()(Handler&& handler) const {
         try {
             handler();

@@ -84,9 +84,13 @@ TfrmMain::~TfrmMain() {
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
+QString TfrmMain::appDirOf(const QString& programFilePath) {
+    return QDir::toNativeSeparators(QFileInfo(programFilePath).absolutePath() + QLatin1Char('/'));
+}
+
 void TfrmMain::FormCreate() {
     m_dayDate = m_services.clock.now().date();
-    m_appDir = QDir::toNativeSeparators(QFileInfo(m_programFilePath).absolutePath() + QLatin1Char('/'));
+    m_appDir = appDirOf(m_programFilePath);
     m_timerOn = true;
     setProcessFormats();
     openStore();
@@ -174,14 +178,14 @@ void TfrmMain::edtTriggerChange() {
     if (m_services.clock.now().date() != m_dayDate) {
         FormCreate();
     }
-    if (sessionDue(m_services.clock.now())) {
-        ringCurrentSession();
+    if (const auto startSecond = sessionDue(m_services.clock.now())) {
+        ringCurrentSession(*startSecond);
     }
 }
 
-bool TfrmMain::sessionDue(const QDateTime& now) {
+std::optional<qint64> TfrmMain::sessionDue(const QDateTime& now) {
     if (!m_tblJADUAL.Active()) {
-        return false;
+        return std::nullopt;
     }
     const qint64 nowSecond = wallSecond(now.date(), now.time());
     while (!m_tblJADUAL.IsEmpty() && !m_tblJADUAL.Eof()) {
@@ -192,17 +196,17 @@ bool TfrmMain::sessionDue(const QDateTime& now) {
                 break;
             }
             if (startSecond > m_examinedUpTo && nowSecond - startSecond <= kGraceSeconds) {
-                return true;
+                return startSecond;
             }
         }
         // Without a start, rung already, or missed by more than the grace: it never rings.
         m_tblJADUAL.Next();
     }
     m_examinedUpTo = std::max(m_examinedUpTo, nowSecond);
-    return false;
+    return std::nullopt;
 }
 
-void TfrmMain::ringCurrentSession() {
+void TfrmMain::ringCurrentSession(qint64 startSecond) {
     ui->edtLastSession->setText(trimmed(ui->dbeNextSesStart->text()));
     ui->edtLastActivity->setText(trimmed(ui->dbeNextActivity->text()));
     const QString Tone1 = m_tblJADUAL.FieldByName(QStringLiteral("Tone1")).AsString();
@@ -211,7 +215,7 @@ void TfrmMain::ringCurrentSession() {
     const QString MP3 = m_tblJADUAL.FieldByName(QStringLiteral("MP3")).AsString();
     const QString Tone2 = m_tblJADUAL.FieldByName(QStringLiteral("Tone2")).AsString();
     // Sessions sharing this start may still ring at the next tick.
-    m_examinedUpTo = wallSecond(m_dayDate, m_tblJADUAL.FieldByName(kSesStart).AsDateTime().time()) - 1;
+    m_examinedUpTo = startSecond - 1;
     m_tblJADUAL.Next();
     if (m_tblJADUAL.Eof()) {
         setWindowTitle(endOfDayCaption());

@@ -13,6 +13,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmMain;
@@ -31,10 +32,12 @@ public:
              QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    static QString caption() { return QStringLiteral("Vesmora v3.01"); }
     static QString endOfDayCaption() {
         return QStringLiteral("No more activity for this day, you may close this program if you want.");
     }
+
+    // The folder of the program's file, with a trailing separator.
+    static QString appDirOf(const QString& programFilePath);
 
     // The start-up sequence; runs at creation and again for every new day.
     void FormCreate();
@@ -47,11 +50,8 @@ public:
     bool TimerOn() const { return m_timerOn; }
     const QString& AppDir() const { return m_appDir; }
     const QString& TodayCode() const { return m_todayCode; }
-    const QString& applicationTitle() const { return m_guard.title(); }
 
-    Database& dbVesmora() { return m_dbVesmora; }
     Table& tblJADUAL() { return m_tblJADUAL; }
-    Table& tblSETINGAN() { return m_tblSETINGAN; }
 
 protected:
     // Closing the main window ends the program, as closing a main form does.
@@ -65,9 +65,10 @@ private:
     void setProcessFormats();
     void openStore();
     void selectToday();
-    // Passes over the sessions that can no longer ring; true when the current one rings now.
-    bool sessionDue(const QDateTime& now);
-    void ringCurrentSession();
+    // Passes over the sessions that can no longer ring; the start second of the current one when it
+    // rings now.
+    std::optional<qint64> sessionDue(const QDateTime& now);
+    void ringCurrentSession(qint64 startSecond);
 
     // Steps of the start-up sequence that belong to the desktop: saved settings, tray icon,
     // taskbar button, and showing or hiding the window.

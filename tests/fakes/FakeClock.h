@@ -9,15 +9,10 @@ public:
 
     void set(const QDateTime& now) { m_now = now; }
     void advance(qint64 milliseconds) { m_now = m_now.addMSecs(milliseconds); }
-    int sleptMilliseconds() const { return m_slept; }
 
     QDateTime now() const override { return m_now; }
-    void sleep(int milliseconds) override {
-        m_slept += milliseconds;
-        advance(milliseconds);
-    }
+    void sleep(int milliseconds) override { advance(milliseconds); }
 
 private:
     QDateTime m_now;
-    int m_slept = 0;
 };

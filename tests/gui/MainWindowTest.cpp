@@ -160,7 +160,7 @@ TEST(MainWindowTest, CaptionStaysUntilTheLastSessionHasRung) {
     addSchoolMonday(h.store);
     RecordingMain& w = h.start(H::at(0, 7, 59));
     h.runUntil(H::at(0, 9, 19, 59));
-    EXPECT_EQ(w.windowTitle(), TfrmMain::caption());
+    EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01"));
     h.runUntil(H::at(0, 9, 20));
     EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
 }
@@ -191,7 +191,7 @@ TEST(MainWindowTest, StartedAfterTheLastSessionNothingRings) {
     EXPECT_TRUE(w.tblJADUAL().Eof());
     h.runUntil(H::at(0, 23, 59, 59));
     EXPECT_TRUE(w.rings.empty());
-    EXPECT_EQ(w.windowTitle(), TfrmMain::caption());
+    EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01"));
 }
 
 TEST(MainWindowTest, StartedWithinTheSecondOfASessionItIsNextAndRings) {
@@ -214,7 +214,7 @@ TEST(MainWindowTest, EmptyDayShowsNothingAndRingsNothing) {
     EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());
     h.runUntil(H::at(-1, 23, 59, 59));
     EXPECT_TRUE(w.rings.empty());
-    EXPECT_EQ(w.windowTitle(), TfrmMain::caption());
+    EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01"));
 }
 
 TEST(MainWindowTest, SessionWithoutAStartIsPassedOverAndDoesNotBlockTheDay) {
