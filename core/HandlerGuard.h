@@ -25,6 +25,8 @@ public:
         }
     }
 
+    const QString& title() const { return m_title; }
+
 private:
     Dialogs& m_dialogs;
     QString m_title;

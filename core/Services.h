@@ -2,9 +2,18 @@
 
 class Clock;
 class Dialogs;
+class MediaPlayer;
+class SoundPlayer;
+class Speech;
+class WebViewFactory;
 
 // The platform services the windows use; app/ hands in the real ones, tests their fakes.
 struct Services {
     Clock& clock;
     Dialogs& dialogs;
+    SoundPlayer& sound;
+    // MediaPlayer1: one player for the program's life.
+    MediaPlayer& media;
+    Speech& speech;
+    WebViewFactory& web;
 };

@@ -72,6 +72,7 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
             [this] { m_guard([this] { edtTriggerChange(); }); });
     connect(ui->btnSesStartPos, &QPushButton::clicked, this,
             [this] { m_guard([this] { btnSesStartPosClick(); }); });
+    connect(ui->btnView, &QPushButton::clicked, this, [this] { m_guard([this] { btnViewClick(); }); });
     m_tmrTrigger->start();
 
     // A failing step ends the sequence there; the window stays, and the clock goes on.
@@ -222,6 +223,3 @@ void TfrmMain::ringCurrentSession(qint64 startSecond) {
     }
     PlayAnnouncement(Tone1, Media, WAV, MP3, Tone2);
 }
-
-void TfrmMain::PlayAnnouncement(const QString& /*Tone1*/, const QString& /*Media*/, const QString& /*WAV*/,
-                                const QString& /*MP3*/, const QString& /*Tone2*/) {}

@@ -19,6 +19,8 @@ namespace Ui {
 class TfrmMain;
 }
 class AlignedSecondTimer;
+class TfrmBell;
+struct BellPages;
 
 // The main window: the store, the clock and its trigger, and the frame of watch and edit mode.
 class TfrmMain : public QWidget {
@@ -46,12 +48,16 @@ public:
     void btnSesStartPosClick();
     void tmrTriggerTimer();
     void edtTriggerChange();
+    // The manual view of the bell popup; a popup still open stays beneath the new one.
+    void btnViewClick();
 
     bool TimerOn() const { return m_timerOn; }
     const QString& AppDir() const { return m_appDir; }
     const QString& TodayCode() const { return m_todayCode; }
 
     Table& tblJADUAL() { return m_tblJADUAL; }
+    // The bell popup most recently opened, until a popup closes.
+    TfrmBell* frmBell() const { return m_frmBell; }
 
 protected:
     // Closing the main window ends the program, as closing a main form does.
@@ -60,6 +66,9 @@ protected:
     // The announcement of the session that has just rung; returns when it is over.
     virtual void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
                                   const QString& MP3, const QString& Tone2);
+    void PlayTone(const QString& tone);
+    // Closes a popup still open and shows a new one; returns when it has been closed.
+    virtual void OpenBellPopup();
 
 private:
     void setProcessFormats();
@@ -69,6 +78,13 @@ private:
     // rings now.
     std::optional<qint64> sessionDue(const QDateTime& now);
     void ringCurrentSession(qint64 startSecond);
+    void showMessage(const QString& text);
+    // Runs one sound step; an error is reported and skips the rest of the step.
+    template <typename Step> void reportingSoundErrors(Step&& step);
+    void showBellPopup(bool replaceOpen);
+    BellPages bellPages() const;
+    // The sessions of the current day filter and the position of the next one, as JSON.
+    QString timetableFragment() const;
 
     // Steps of the start-up sequence that belong to the desktop: saved settings, tray icon,
     // taskbar button, and showing or hiding the window.
@@ -91,6 +107,7 @@ private:
     DataSource m_dsJADUAL;
     DataSource m_dsSETINGAN;
     AlignedSecondTimer* m_tmrTrigger = nullptr;
+    TfrmBell* m_frmBell = nullptr;
 
     bool m_timerOn = false;
     QString m_appDir;

@@ -2,12 +2,23 @@
 
 VESMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# What the program uses at run time beyond the libraries: GStreamer's decoders and PulseAudio output for Qt
+# Multimedia's GStreamer backend (which libqt6multimedia6 itself holds), the speech engine, and the
+# desktop's alert sound. The web engine's helper process and data come with libqt6webenginewidgets6.
+VESMORA_RUNTIME_PACKAGES=(
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+    qt6-speech-flite-plugin
+    sound-theme-freedesktop
+)
+
 VESMORA_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
+    qt6-multimedia-dev qt6-speech-dev qt6-webengine-dev
     libsqlcipher-dev
     libgtest-dev libgmock-dev googletest
     lame
+    "${VESMORA_RUNTIME_PACKAGES[@]}"
 )
 
 VESMORA_TEST_PACKAGES=(

@@ -2,16 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 FakeDialogs::~FakeDialogs() {
     EXPECT_TRUE(m_passwordAnswers.empty()) << "scripted password answers were never asked for";
 }
 
+void FakeDialogs::record(const QString& entry) {
+    m_records << entry;
+    if (journal) {
+        journal->add(entry);
+    }
+    if (duringMessage) {
+        auto hook = std::exchange(duringMessage, nullptr);
+        hook();
+    }
+}
+
 void FakeDialogs::showMessage(const QString& title, const QString& text) {
-    m_records << QStringLiteral("message: %1: %2").arg(title, text);
+    record(QStringLiteral("message: %1: %2").arg(title, text));
 }
 
 void FakeDialogs::showError(const QString& title, const QString& text) {
-    m_records << QStringLiteral("error: %1: %2").arg(title, text);
+    record(QStringLiteral("error: %1: %2").arg(title, text));
 }
 
 std::optional<QString> FakeDialogs::askPassword(const QString& title, const QString& /*label*/) {

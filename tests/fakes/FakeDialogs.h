@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "Journal.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 // Answers the program's boxes from a script and records every box in order.
@@ -24,7 +26,13 @@ public:
     // "message: <title>: <text>", "error: <title>: <text>", "password: <title>"
     const QStringList& records() const { return m_records; }
 
+    // Runs inside the next message box, as its own message loop would.
+    std::function<void()> duringMessage;
+    Journal* journal = nullptr;
+
 private:
+    void record(const QString& entry);
+
     std::deque<std::optional<QString>> m_passwordAnswers;
     QStringList m_records;
 };

@@ -2,6 +2,10 @@
 
 #include "AlignedSecondTimer.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 void RecordingMain::PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
@@ -14,6 +18,33 @@ void RecordingMain::PlayAnnouncement(const QString& Tone1, const QString& Media,
     if (duringAnnouncement) {
         duringAnnouncement();
     }
+    if (announce || openPopups) {
+        TfrmMain::PlayAnnouncement(Tone1, Media, WAV, MP3, Tone2);
+    }
+}
+
+void RecordingMain::OpenBellPopup() {
+    m_journal.add(QStringLiteral("popup"));
+    if (openPopups) {
+        TfrmMain::OpenBellPopup();
+    }
+}
+
+MainWindowHarness::MainWindowHarness() {
+    clock.journal = &journal;
+    dialogs.journal = &journal;
+}
+
+void MainWindowHarness::inNextPopup(std::function<void(TfrmBell&)> step) {
+    QTimer::singleShot(1, [step = std::move(step)] {
+        auto* popup = qobject_cast<TfrmBell*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(popup) << "no popup is shown";
+        const QPointer<TfrmBell> guard(popup);
+        step(*popup);
+        if (guard) {
+            guard->Close();
+        }
+    });
 }
 
 QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second, int msec) {
@@ -22,8 +53,9 @@ QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second,
 
 RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime& regional) {
     clock.set(now);
-    window = std::make_unique<RecordingMain>(clock, dialogs, settings, regional,
-                                             store.dir() + QStringLiteral("vesmora"));
+    window =
+        std::make_unique<RecordingMain>(Services{clock, dialogs, sound, media, speech, web}, clock, journal,
+                                        settings, regional, store.dir() + QStringLiteral("vesmora"));
     auto* timer = window->findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
     EXPECT_TRUE(timer && timer->isActive());
     if (timer) {

@@ -2,7 +2,13 @@
 
 #include "FakeClock.h"
 #include "FakeDialogs.h"
+#include "FakeMediaPlayer.h"
+#include "FakeSoundPlayer.h"
+#include "FakeSpeech.h"
+#include "FakeWebView.h"
+#include "Journal.h"
 #include "uJadual.h"
+#include "uView.h"
 
 #include "support/TempStore.h"
 
@@ -22,23 +28,31 @@ struct Ring {
     QString Tone1, Media, WAV, MP3, Tone2;
 };
 
-// The real main window with its announcement recorded instead of played.
+// The real main window on fakes, with every ring recorded.
 class RecordingMain : public TfrmMain {
 public:
-    RecordingMain(FakeClock& clock, FakeDialogs& dialogs, const AppSettings& settings,
+    RecordingMain(const Services& services, FakeClock& clock, Journal& journal, const AppSettings& settings,
                   const RegionalTime& regional, const QString& programFilePath)
-        : TfrmMain(Services{clock, dialogs}, settings, regional, programFilePath), m_clock(clock) {}
+        : TfrmMain(services, settings, regional, programFilePath), m_clock(clock), m_journal(journal) {}
 
     std::vector<Ring> rings;
     // Runs inside the announcement: a long one, or a tick arriving in its modal loop.
     std::function<void()> duringAnnouncement;
+    // Off: a ring is only recorded. On: it is announced, with the popup only noted in the journal.
+    bool announce = false;
+    // On: the popups are real and shown modally.
+    bool openPopups = false;
+
+    using TfrmMain::PlayTone;
 
 protected:
     void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV, const QString& MP3,
                           const QString& Tone2) override;
+    void OpenBellPopup() override;
 
 private:
     FakeClock& m_clock;
+    Journal& m_journal;
 };
 
 // A timetable file, a fake clock and the window started on them, offscreen.
@@ -48,9 +62,16 @@ public:
     // A moment in the week of monday(), dayOffset days after it.
     static QDateTime at(int dayOffset, int hour, int minute, int second = 0, int msec = 0);
 
+    MainWindowHarness();
+
     TempStore store;
+    Journal journal;
     FakeClock clock;
     FakeDialogs dialogs;
+    FakeSoundPlayer sound{journal};
+    FakeMediaPlayer media{journal};
+    FakeSpeech speech{journal, clock};
+    FakeWebViewFactory web;
     AppSettings settings;
     std::unique_ptr<RecordingMain> window;
 
@@ -61,5 +82,7 @@ public:
     void tickAt(const QDateTime& now);
 
     QString text(const char* objectName) const;
+    // Runs the step inside the next popup's modal wait, then closes that popup if the step left it open.
+    static void inNextPopup(std::function<void(TfrmBell&)> step);
     std::vector<QString> rungActivities() const;
 };

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,10 @@ QString env(const char* name) {
     return qEnvironmentVariable(name);
 }
 
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
 // Runs a helper program to its end; its standard output, or nullopt when it failed.
 std::optional<QString> run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -24,58 +29,122 @@ std::optional<QString> run(const QString& program, const QStringList& arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-// The program as a user starts it: its own folder with the sample timetable, a real X display.
-TEST(SmokeTest, MainWindowAppearsWithItsCaption) {
-    ASSERT_FALSE(env("DISPLAY").isEmpty()) << "no X display: ./test starts Xvfb for this test";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString bin = env("VESMORA_BIN_DIR");
-    const QString program = dir.filePath(QStringLiteral("vesmora"));
-    ASSERT_TRUE(QFile::copy(bin + QStringLiteral("/vesmora"), program));
-    const QString tool = bin + QStringLiteral("/vesmora-db");
-    ASSERT_TRUE(run(tool, {QStringLiteral("create"), dir.path()}));
-    ASSERT_TRUE(run(tool, {QStringLiteral("import"), dir.path(),
-                           env("VESMORA_SOURCE_DIR") + QStringLiteral("/assets/sample-timetable.csv")}));
+// The program as a user starts it: its own folder with the tones, pages and a timetable, a real X display.
+class SmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(env("DISPLAY").isEmpty()) << "no X display: ./test starts Xvfb for this test";
+        ASSERT_TRUE(m_dir.isValid());
+        const QString bin = env("VESMORA_BIN_DIR");
+        for (const char* name :
+             {"vesmora", "DoorBell1.wav", "notify.wav", "pages/about.html", "pages/about-mirror.html",
+              "pages/second.html", "pages/today.html", "pages/style.css"}) {
+            QDir().mkpath(QFileInfo(m_dir.filePath(str(name))).absolutePath());
+            ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + str(name), m_dir.filePath(str(name)))) << name;
+        }
+        ASSERT_TRUE(tool({str("create"), m_dir.path()}));
+    }
 
-    QProcess bell;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    bell.setProcessEnvironment(environment);
-    bell.setProcessChannelMode(QProcess::ForwardedChannels);
-    bell.start(program, {});
-    ASSERT_TRUE(bell.waitForStarted());
-
-    // The window takes a moment to map; look for it by its caption for up to 20 seconds.
-    QString window;
-    for (int attempt = 0; attempt < 200 && window.isEmpty(); ++attempt) {
-        if (const auto found = run(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("^Vesmora v3\\.01$")})) {
-            window = found->section(QLatin1Char('\n'), 0, 0);
-        } else {
-            QThread::msleep(100);
+    void TearDown() override {
+        if (m_bell.state() != QProcess::NotRunning) {
+            m_bell.terminate();
+            if (!m_bell.waitForFinished(5000)) {
+                m_bell.kill();
+                m_bell.waitForFinished();
+            }
         }
     }
+
+    std::optional<QString> tool(const QStringList& arguments) {
+        return run(env("VESMORA_BIN_DIR") + str("/vesmora-db"), arguments);
+    }
+
+    void startBell() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(str("QT_QPA_PLATFORM"), str("xcb"));
+        m_bell.setProcessEnvironment(environment);
+        m_bell.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_bell.start(m_dir.filePath(str("vesmora")), {});
+        ASSERT_TRUE(m_bell.waitForStarted());
+    }
+
+    // A visible window with that caption, looked for over some seconds as windows take a moment to map.
+    static QString findWindow(const QString& captionPattern, int seconds) {
+        for (int attempt = 0; attempt < seconds * 10; ++attempt) {
+            if (const auto found = run(
+                    str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern})) {
+                return found->section(QLatin1Char('\n'), 0, 0);
+            }
+            QThread::msleep(100);
+        }
+        return {};
+    }
+
+    static void screenshot(const QString& window, const QString& file) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        EXPECT_TRUE(run(str("import"), {str("-window"), window, file}))
+            << "import (imagemagick) could not take the screenshot";
+        EXPECT_TRUE(QFileInfo(file).size() > 0);
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_bell;
+};
+
+TEST_F(SmokeTest, MainWindowAppearsWithItsCaption) {
+    ASSERT_TRUE(
+        tool({str("import"), m_dir.path(), env("VESMORA_SOURCE_DIR") + str("/assets/sample-timetable.csv")}));
+    ASSERT_NO_FATAL_FAILURE(startBell());
+    const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
     ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
-    EXPECT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}),
-              QStringLiteral("Vesmora v3.01"));
-    const auto geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+    EXPECT_EQ(run(str("xdotool"), {str("getwindowname"), window}), str("Vesmora v3.01"));
+    const auto geometry = run(str("xdotool"), {str("getwindowgeometry"), window});
     ASSERT_TRUE(geometry);
-    EXPECT_TRUE(geometry->contains(QStringLiteral("Geometry: 828x471"))) << geometry->toStdString();
+    EXPECT_TRUE(geometry->contains(str("Geometry: 828x471"))) << geometry->toStdString();
 
     // Let the clock show its first seconds before the picture is taken.
     QThread::msleep(1500);
-    const QString screenshot = env("VESMORA_SCREENSHOT");
-    QDir().mkpath(QFileInfo(screenshot).absolutePath());
-    EXPECT_TRUE(run(QStringLiteral("import"), {QStringLiteral("-window"), window, screenshot}))
-        << "import (imagemagick) could not take the screenshot";
-    EXPECT_TRUE(QFileInfo(screenshot).size() > 0);
+    screenshot(window, env("VESMORA_SCREENSHOT"));
+}
 
-    bell.terminate();
-    if (!bell.waitForFinished(5000)) {
-        bell.kill();
-        bell.waitForFinished();
+TEST_F(SmokeTest, PopupOpensAlongTheBottomAtARing) {
+    // A session a few seconds from now, on the day it falls on.
+    const QDateTime start = QDateTime::currentDateTime().addSecs(5);
+    const QString day = QLocale::c().toString(start.date(), str("ddd")).toUpper();
+    QFile csv(m_dir.filePath(str("week.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(QStringLiteral("TheDay,SesStart,SesStop,Activity,Tone1,Tone2,Media,TXT,WAV,MP3\n"
+                             "%1,%2,,Morning assembly in the hall,DoorBell1,notify,T,,,\n")
+                  .arg(day, start.time().toString(str("HH:mm:ss")))
+                  .toUtf8());
+    csv.close();
+    ASSERT_TRUE(tool({str("import"), m_dir.path(), csv.fileName()}));
+    ASSERT_NO_FATAL_FAILURE(startBell());
+
+    const QString popup = findWindow(str("^Vesmora$"), 40);
+    ASSERT_FALSE(popup.isEmpty()) << "no popup captioned \"Vesmora\" after the ring";
+    const auto geometry = run(str("xdotool"), {str("getwindowgeometry"), popup});
+    ASSERT_TRUE(geometry);
+    // Xvfb's screen is 1280 by 1024 and has no panels: the work area is the whole screen.
+    EXPECT_TRUE(geometry->contains(str("Position: 0,824"))) << geometry->toStdString();
+    EXPECT_TRUE(geometry->contains(str("Geometry: 1280x200"))) << geometry->toStdString();
+
+    // Let the page load before the picture is taken. The activity blinks: of a few pictures, the largest
+    // is one that shows it.
+    QThread::msleep(3000);
+    const QString file = env("VESMORA_POPUP_SCREENSHOT");
+    qint64 largest = -1;
+    for (int shot = 0; shot < 4; ++shot) {
+        const QString candidate = m_dir.filePath(QStringLiteral("popup-%1.png").arg(shot));
+        screenshot(popup, candidate);
+        if (QFileInfo(candidate).size() > largest) {
+            largest = QFileInfo(candidate).size();
+            QFile::remove(file);
+            QFile::copy(candidate, file);
+        }
+        QThread::msleep(130);
     }
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+#include "QtMediaPlayer.h"
+
+#include <QAudioOutput>
+#include <QEventLoop>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr int openTimeoutMilliseconds = 10000;
+
+bool isLoaded(QMediaPlayer::MediaStatus status) {
+    return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferingMedia ||
+           status == QMediaPlayer::BufferedMedia;
+}
+
+QMediaPlayer* newPlayer() {
+    auto* player = new QMediaPlayer;
+    player->setAudioOutput(new QAudioOutput(player));
+    return player;
+}
+
+} // namespace
+
+QtMediaPlayer::QtMediaPlayer() : m_player(newPlayer()) {}
+
+QtMediaPlayer::~QtMediaPlayer() = default;
+
+void QtMediaPlayer::Close() {
+    if (!m_open) {
+        return;
+    }
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_open = false;
+}
+
+void QtMediaPlayer::SetFileName(const QString& path) {
+    m_fileName = path;
+}
+
+QString QtMediaPlayer::FileName() const {
+    return m_fileName;
+}
+
+void QtMediaPlayer::Open() {
+    Close();
+    if (m_fileName.isEmpty()) {
+        throw MediaDeviceError(QStringLiteral("No file name was given."));
+    }
+
+    QString error;
+    QEventLoop loop;
+    QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, &loop,
+                     [&loop](QMediaPlayer::MediaStatus status) {
+                         if (isLoaded(status) || status == QMediaPlayer::InvalidMedia) {
+                             loop.quit();
+                         }
+                     });
+    // The first text names the cause; what follows it only reports that the stream stopped.
+    QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, &loop,
+                     [&loop, &error](QMediaPlayer::Error, const QString& text) {
+                         if (error.isEmpty()) {
+                             error = text.isEmpty() ? QStringLiteral("The file cannot be played.") : text;
+                         }
+                         loop.quit();
+                     });
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    m_player->setSource(QUrl::fromLocalFile(m_fileName));
+    if (!isLoaded(m_player->mediaStatus()) && error.isEmpty()) {
+        timeout.start(openTimeoutMilliseconds);
+        // The media service reports through the event loop; the user's input waits until it is done.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (isLoaded(m_player->mediaStatus()) && error.isEmpty()) {
+        m_open = true;
+        m_played = false;
+        return;
+    }
+
+    if (error.isEmpty()) {
+        error = timeout.isActive() ? QStringLiteral("The file cannot be played.")
+                                   : QStringLiteral("The file did not open within %1 seconds.")
+                                         .arg(openTimeoutMilliseconds / 1000);
+    }
+    // A failed player blocks for a second when its source is changed, and its later errors would
+    // reach the next file; a new one takes its place.
+    m_player.release()->deleteLater();
+    m_player.reset(newPlayer());
+    throw MediaDeviceError(error);
+}
+
+void QtMediaPlayer::Play() {
+    if (!m_open) {
+        throw MediaDeviceError(QStringLiteral("No file is open."));
+    }
+    if (m_played) {
+        // After the file has ended while the thread was blocked, a seek does not always start it again;
+        // loading it anew does.
+        const QUrl source = m_player->source();
+        m_player->setSource(QUrl());
+        m_player->setSource(source);
+    }
+    m_player->play();
+    m_played = true;
+}

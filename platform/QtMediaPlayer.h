@@ -1,0 +1,26 @@
+#pragma once
+
+#include "MediaPlayer.h"
+
+#include <memory>
+
+class QMediaPlayer;
+
+// Announcement files on the media service; a started file plays on while the GUI thread is blocked.
+class QtMediaPlayer : public MediaPlayer {
+public:
+    QtMediaPlayer();
+    ~QtMediaPlayer() override;
+
+    void Close() override;
+    void SetFileName(const QString& path) override;
+    QString FileName() const override;
+    void Open() override;
+    void Play() override;
+
+private:
+    std::unique_ptr<QMediaPlayer> m_player;
+    QString m_fileName;
+    bool m_open = false;
+    bool m_played = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "SoundPlayer.h"
+
+class QMediaPlayer;
+
+// The sound voice on the media service: it keeps playing while the GUI thread is blocked.
+class QtSoundPlayer : public SoundPlayer {
+public:
+    // alertSound is the file played in place of one that cannot be played; empty means the system beep.
+    explicit QtSoundPlayer(QString alertSound);
+    ~QtSoundPlayer() override;
+
+    void play(const QString& path) override;
+
+    // The desktop theme's alert sound, or empty when no candidate is installed.
+    static QString defaultAlertSound();
+
+private:
+    void start(const QString& path, bool isAlert);
+    void playAlert();
+    // Lets the current player go, stopping it first unless it has failed.
+    void release(bool stop);
+
+    QString m_alertSound;
+    QMediaPlayer* m_player = nullptr;
+};

@@ -1,0 +1,15 @@
+#include "QtWebView.h"
+
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+QtWebView::QtWebView(QWidget* parent) : WebView(parent), m_view(new QWebEngineView(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    connect(m_view, &QWebEngineView::loadFinished, this, &WebView::loadFinished);
+}
+
+void QtWebView::Navigate(const QUrl& address) {
+    m_view->load(address);
+}

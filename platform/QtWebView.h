@@ -1,0 +1,18 @@
+#pragma once
+
+#include "WebView.h"
+
+class QWebEngineView;
+
+// Pages on the system's web engine; a page that fails to load shows the engine's own error page.
+class QtWebView : public WebView {
+    Q_OBJECT
+
+public:
+    explicit QtWebView(QWidget* parent = nullptr);
+
+    void Navigate(const QUrl& address) override;
+
+private:
+    QWebEngineView* m_view;
+};

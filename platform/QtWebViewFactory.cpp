@@ -1,0 +1,7 @@
+#include "QtWebViewFactory.h"
+
+#include "QtWebView.h"
+
+WebView* QtWebViewFactory::create(QWidget* parent) {
+    return new QtWebView(parent);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Readies the web engine; it must be called before the QApplication is made.
+void prepareWebEngine();

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "HandlerGuard.h"
+
+#include <QColor>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TfrmBell;
+}
+class Clock;
+class QEventLoop;
+class QTimer;
+class WebView;
+class WebViewFactory;
+
+// The pages the popup shows by weekday.
+struct BellPages {
+    QUrl ProductPageAddress;
+    QUrl ProductMirrorAddress;
+    QUrl SecondPageAddress;
+    QUrl ShopReferralAddress;
+};
+
+// The bell popup: the session that has just begun and the next one, over the weekday's page.
+class TfrmBell : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kCompactHeight = 60;
+    static constexpr int kFullHeight = 200;
+    static constexpr int kMarqueeInterval = 10;
+    static constexpr int kBlinkInterval = 200;
+    static constexpr int kAutoCloseInterval = 600000;
+
+    struct DayLook {
+        QColor bar;
+        bool redExits;
+        int button; // 1 to 7: btnWeb1 to btnWeb7
+    };
+    // Weekday 1 is Sunday, 7 Saturday.
+    static DayLook dayLook(int weekday);
+
+    TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const HandlerGuard& guard,
+             QWidget* parent = nullptr);
+    ~TfrmBell() override;
+
+    // The session that has just begun and the one that comes next.
+    void handOver(const QString& lastSession, const QString& lastActivity, const QString& nextSession,
+                  const QString& nextActivity);
+    // Shows the popup and returns when it has been closed.
+    void ShowModal();
+    // Ends the modal wait; the popup leaves the screen once control is back in its own wait.
+    void Close();
+    bool closeRequested() const { return m_closeRequested; }
+
+    void FormCreate();
+    void btnWeb1Click();
+    void btnWeb2Click();
+    void btnWeb3Click();
+    void btnWeb4Click();
+    void btnWeb5Click();
+    void btnWeb6Click();
+    void btnWeb7Click();
+    void edtLastActivityChange();
+    void tmrJalanTimer();
+    void tmrKedipTimer();
+    void tmrAutoCloseTimer();
+    void Image1Click();
+    void Image3Click();
+    void bbtCLOSEClick();
+    void FormResize();
+    void FormClose();
+
+    int SavedHeight = 0;
+    QString PageAddress;
+
+Q_SIGNALS:
+    // The popup has closed; it is freed once its modal wait has returned.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showPage(const QUrl& address);
+    void alignToWorkArea();
+    QTimer* startTimer(const char* name, int interval, void (TfrmBell::*handler)());
+
+    std::unique_ptr<Ui::TfrmBell> ui;
+    Clock& m_clock;
+    BellPages m_pages;
+    HandlerGuard m_guard;
+    WebView* wbPage = nullptr;
+    QEventLoop* m_modalLoop = nullptr;
+    bool m_closeRequested = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Clock.h"
+#include "Journal.h"
+#include "Speech.h"
+
+#include <functional>
+
+// Speaks into the journal; speaking takes a fixed time on the clock. Either step can fail.
+class FakeSpeech : public Speech {
+public:
+    FakeSpeech(Journal& journal, Clock& clock) : m_journal(journal), m_clock(clock) {}
+
+    bool noService = false;
+    bool speakFails = false;
+    int speakingTime = 1500;
+    int voicesAlive = 0;
+
+    std::unique_ptr<Voice> createVoice() override {
+        if (noService) {
+            m_journal.add(QStringLiteral("no speech service"));
+            throw SpeechError(QStringLiteral("Invalid class string"));
+        }
+        return std::make_unique<FakeVoice>(*this);
+    }
+
+private:
+    class FakeVoice : public Voice {
+    public:
+        explicit FakeVoice(FakeSpeech& speech) : m_speech(speech) { ++m_speech.voicesAlive; }
+        ~FakeVoice() override {
+            --m_speech.voicesAlive;
+            m_speech.m_journal.add(QStringLiteral("voice released"));
+        }
+        void Speak(const QString& text) override {
+            m_speech.m_journal.add(QStringLiteral("speak ") + text);
+            if (m_speech.speakFails) {
+                throw SpeechError(QStringLiteral("speaking failed"));
+            }
+            // The real voice blocks the thread while it speaks, as a sleep does.
+            m_speech.m_clock.sleep(m_speech.speakingTime);
+        }
+
+    private:
+        FakeSpeech& m_speech;
+    };
+
+    Journal& m_journal;
+    Clock& m_clock;
+};

@@ -1,0 +1,350 @@
+#include "AudioCapture.h"
+#include "QtMediaPlayer.h"
+#include "QtSoundPlayer.h"
+#include "QtSpeech.h"
+#include "QtWebView.h"
+#include "SignalMeasures.h"
+
+#include <QDataStream>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <cmath>
+#include <numbers>
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int rate = AudioCapture::sampleRate;
+// Far above the rounding noise of the audio path and far below any sound the tests play.
+constexpr double audible = 0.01;
+
+// Equal temperament, A4 = 440 Hz, by MIDI note number, as the tone generator tunes its bells.
+double note(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// A mono 16-bit WAV file of a steady sine at half of full scale.
+void writeSine(const QString& path, double frequency, double seconds) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    const auto count = static_cast<quint32>(seconds * rate);
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + 2 * count);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(2 * rate) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(2 * count);
+    for (quint32 i = 0; i < count; ++i) {
+        out << static_cast<qint16>(
+            std::lround(16000.0 * std::sin(2.0 * std::numbers::pi * frequency * i / rate)));
+    }
+}
+
+// A steady sine as an MP3 file, encoded by lame.
+void writeSineMp3(const QString& path, double frequency, double seconds) {
+    const QString wave = path + QStringLiteral(".wav");
+    ASSERT_NO_FATAL_FAILURE(writeSine(wave, frequency, seconds));
+    QProcess lame;
+    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), wave, path});
+    ASSERT_TRUE(lame.waitForFinished(30000) && lame.exitStatus() == QProcess::NormalExit &&
+                lame.exitCode() == 0)
+        << "lame could not encode the MP3: " << lame.errorString().toStdString()
+        << lame.readAllStandardError().toStdString();
+}
+
+// Runs the event loop for a while, for what the media service reports only through it.
+void runEventLoop(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One recording for the whole run, since each start waits up to two seconds for the idle sink.
+class SoundServerRecording : public ::testing::Environment {
+public:
+    void SetUp() override { error = capture.start(); }
+    void TearDown() override { capture.stop(); }
+
+    AudioCapture capture;
+    QString error;
+};
+
+SoundServerRecording* const recording =
+    static_cast<SoundServerRecording*>(::testing::AddGlobalTestEnvironment(new SoundServerRecording));
+
+// A test that hears what the default sink plays: it marks the recording and reads what came since.
+class Heard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(recording->error.isEmpty()) << recording->error.toStdString();
+    }
+    static qsizetype mark() { return recording->capture.position(); }
+    static std::vector<double> since(qsizetype position) { return recording->capture.samplesSince(position); }
+    QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+using SoundPlayerTest = Heard;
+
+TEST_F(SoundPlayerTest, ToneComesOutWhileTheThreadIsBlocked) {
+    QtSoundPlayer player(QtSoundPlayer::defaultAlertSound());
+    const qsizetype start = mark();
+    player.play(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/DoorBell1.wav"));
+    QThread::msleep(1000);
+    const std::vector<double> sound = since(start);
+
+    EXPECT_GT(rms(sound), audible) << "nothing came out in " << sound.size() << " samples";
+    // The chime strikes E5, then C5 at 0.6 s: its first second is mostly E5.
+    EXPECT_NEAR(dominantFrequency(sound, 200.0, 2000.0, rate), note(76), 3.0);
+}
+
+TEST_F(SoundPlayerTest, ASecondSoundStopsTheFirst) {
+    ASSERT_NO_FATAL_FAILURE(writeSine(path("first.wav"), 440.0, 5.0));
+    ASSERT_NO_FATAL_FAILURE(writeSine(path("second.wav"), 1000.0, 5.0));
+    QtSoundPlayer player(QtSoundPlayer::defaultAlertSound());
+    const qsizetype start = mark();
+    player.play(path("first.wav"));
+    QThread::msleep(700);
+    const qsizetype switched = mark();
+    player.play(path("second.wav"));
+    QThread::msleep(1000);
+
+    std::vector<double> before = since(start);
+    before.resize(static_cast<std::size_t>(switched - start));
+    EXPECT_GT(powerShare(before, 440.0, rate), 0.5);
+    const std::vector<double> after = since(switched);
+    // The last half second, well clear of the switch.
+    const auto tail = std::span<const double>(after).last(std::min<std::size_t>(after.size(), rate / 2));
+    EXPECT_GT(powerShare(tail, 1000.0, rate), 0.9);
+    EXPECT_LT(powerShare(tail, 440.0, rate), 0.01) << "the first sound still plays";
+}
+
+TEST_F(SoundPlayerTest, AFileThatCannotBePlayedGivesTheAlertSound) {
+    ASSERT_FALSE(QtSoundPlayer::defaultAlertSound().isEmpty())
+        << "no alert sound: install sound-theme-freedesktop";
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("text.wav"), "not a sound\n"));
+    // A WAVE header over data no decoder takes: only the media service finds out, through the event loop.
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(path("broken.wav"), QByteArray("RIFF\x24\0\0\0WAVEjunk", 16) + QByteArray(3000, 'x')));
+    const struct {
+        const char* file;
+        bool reportedLater;
+    } cases[] = {{"text.wav", false}, {"missing.wav", false}, {"broken.wav", true}};
+    QtSoundPlayer player(QtSoundPlayer::defaultAlertSound());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const qsizetype start = mark();
+        player.play(path(c.file));
+        QThread::msleep(1000);
+        if (c.reportedLater) {
+            runEventLoop(1500);
+        }
+        EXPECT_GT(rms(since(start)), audible);
+    }
+}
+
+using SpeechTest = Heard;
+
+TEST_F(SpeechTest, SpeaksTheTextBeforeItReturnsWithoutRunningTheEventLoop) {
+    std::unique_ptr<Voice> voice;
+    try {
+        voice = QtSpeech().createVoice();
+    } catch (const SpeechError& error) {
+        FAIL() << "no speech engine (qt6-speech-flite-plugin): " << error.what();
+    }
+    int fired = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&fired] { ++fired; });
+    timer.start(1);
+
+    const qsizetype start = mark();
+    voice->Speak(QStringLiteral("Mathematics lesson begins"));
+    EXPECT_EQ(fired, 0) << "the event loop ran while the text was spoken";
+    EXPECT_GT(rms(since(start)), audible) << "nothing was heard";
+
+    // Past what may still be on its way through the sound server, the voice has fallen silent.
+    QThread::msleep(100);
+    const qsizetype returned = mark();
+    QThread::msleep(300);
+    EXPECT_LT(rms(since(returned)), audible) << "Speak returned while the text was still spoken";
+
+    QCoreApplication::processEvents();
+    EXPECT_GT(fired, 0) << "the timer never fires, so it cannot show that no event loop ran";
+}
+
+TEST_F(SpeechTest, EveryShortActivityIsHeard) {
+    // Texts that some voices of the Linux engine fail on, as school activities often are.
+    QtSpeech speech;
+    for (const char* text : {"Hello", "Mathematics", "Good morning", "Lunch break begins", "Assembly"}) {
+        SCOPED_TRACE(text);
+        const qsizetype start = mark();
+        try {
+            speech.createVoice()->Speak(QString::fromUtf8(text));
+        } catch (const SpeechError& error) {
+            ADD_FAILURE() << "not spoken: " << error.what();
+        }
+        EXPECT_GT(rms(since(start)), audible);
+    }
+}
+
+using MediaPlayerTest = Heard;
+
+TEST_F(MediaPlayerTest, AnnouncementPlaysOnThroughAFiveSecondBlockedWait) {
+    ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("long.mp3"), 523.0, 10.0));
+    QtMediaPlayer media;
+    media.SetFileName(path("long.mp3"));
+    media.Open();
+    media.Play();
+    QThread::msleep(5000);
+    const qsizetype start = mark();
+    QThread::msleep(1000);
+    const std::vector<double> sound = since(start);
+
+    EXPECT_GT(rms(sound), audible) << "the announcement stopped during the blocked wait";
+    EXPECT_NEAR(dominantFrequency(sound, 200.0, 2000.0, rate), 523.0, 3.0);
+}
+
+TEST_F(MediaPlayerTest, OpeningAnotherFilePlaysOnlyThatOneAndCloseSilencesIt) {
+    ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("first.mp3"), 440.0, 10.0));
+    ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("second.mp3"), 880.0, 10.0));
+    QtMediaPlayer media;
+    media.SetFileName(path("first.mp3"));
+    media.Open();
+    media.Play();
+    QThread::msleep(500);
+    media.SetFileName(path("second.mp3"));
+    media.Open();
+    media.Play();
+    const qsizetype start = mark();
+    QThread::msleep(1000);
+    const std::vector<double> sound = since(start);
+    EXPECT_GT(powerShare(sound, 880.0, rate), 0.9);
+    EXPECT_LT(powerShare(sound, 440.0, rate), 0.01) << "the first file still plays";
+
+    media.Close();
+    QThread::msleep(300);
+    const qsizetype closed = mark();
+    QThread::msleep(500);
+    EXPECT_LT(rms(since(closed)), audible) << "the file plays on after Close";
+}
+
+TEST_F(MediaPlayerTest, PlayStartsAgainFromTheBeginningAfterTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("short.mp3"), 440.0, 1.0));
+    QtMediaPlayer media;
+    media.SetFileName(path("short.mp3"));
+    media.Open();
+    media.Play();
+    QThread::msleep(1500);
+    media.Play();
+    const qsizetype start = mark();
+    QThread::msleep(500);
+    EXPECT_GT(rms(since(start)), audible);
+}
+
+TEST_F(MediaPlayerTest, AFileThatIsNoMediaThrowsTheMediaSystemsText) {
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("text.mp3"), "not a sound\n"));
+    // GStreamer's first report; the "Internal data stream error." after it says nothing of the cause.
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {{"text.mp3", "Could not determine type of stream."}, {"missing.mp3", "Resource not found."}};
+    QtMediaPlayer media;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        media.SetFileName(path(c.file));
+        try {
+            media.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const MediaDeviceError& error) {
+            EXPECT_EQ(error.message(), QLatin1String(c.message));
+            EXPECT_EQ(error.typeName(), QStringLiteral("EMCIDeviceError"));
+        }
+    }
+    // A failed file leaves nothing behind that spoils the next one.
+    ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("good.mp3"), 440.0, 1.0));
+    media.SetFileName(path("good.mp3"));
+    EXPECT_NO_THROW(media.Open());
+}
+
+// Waits for the view's page, as loaded, to give its text.
+QString pageText(QtWebView& view) {
+    auto* engine = view.findChild<QWebEngineView*>();
+    if (engine == nullptr) {
+        return {};
+    }
+    QString text;
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    engine->page()->toPlainText([&](const QString& plain) {
+        text = plain;
+        loop.quit();
+    });
+    loop.exec();
+    return text;
+}
+
+class WebViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_view.resize(400, 300);
+        m_view.show();
+    }
+    // Navigates and waits for the outcome; false when the engine never reports one.
+    bool load(const QUrl& address) {
+        QSignalSpy finished(&m_view, &WebView::loadFinished);
+        m_view.Navigate(address);
+        if (!finished.wait(30000)) {
+            return false;
+        }
+        m_ok = finished.takeFirst().at(0).toBool();
+        return true;
+    }
+
+    QTemporaryDir m_dir;
+    QtWebView m_view;
+    bool m_ok = false;
+};
+
+TEST_F(WebViewTest, ShowsALocalPage) {
+    const QString page = m_dir.filePath(QStringLiteral("page.html"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(
+        page,
+        "<html><head><title>Timetable</title></head><body><p>Period one: Mathematics</p></body></html>"));
+    ASSERT_TRUE(load(QUrl::fromLocalFile(page)))
+        << "the web engine did not finish loading (QtWebEngineProcess)";
+    EXPECT_TRUE(m_ok);
+    EXPECT_EQ(m_view.findChild<QWebEngineView*>()->title(), QStringLiteral("Timetable"));
+    EXPECT_EQ(pageText(m_view), QStringLiteral("Period one: Mathematics"));
+}
+
+TEST_F(WebViewTest, ReportsAPageThatCannotBeLoaded) {
+    ASSERT_TRUE(load(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing.html")))))
+        << "the web engine did not finish loading (QtWebEngineProcess)";
+    EXPECT_FALSE(m_ok);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "AlignedSecondTimer.h"
+#include "AudioCapture.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "QtMediaPlayer.h"
+#include "QtSoundPlayer.h"
+#include "QtSpeech.h"
+#include "QtWebViewFactory.h"
+#include "SignalMeasures.h"
+#include "uJadual.h"
+#include "uView.h"
+
+#include "support/QtPrinters.h"
+#include "support/TempStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int rate = AudioCapture::sampleRate;
+constexpr double audible = 0.01;
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The ring's time is chosen by the test, but its waits really block, as the program's do.
+class BlockingClock : public FakeClock {
+public:
+    using FakeClock::FakeClock;
+    void sleep(int milliseconds) override {
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+        advance(milliseconds);
+    }
+};
+
+QDateTime monday(int hour, int minute, int second = 0) {
+    return QDateTime(QDate(2026, 12, 14), QTime(hour, minute, second));
+}
+
+bool copyFromBin(const QString& name, const QString& toDir) {
+    QDir().mkpath(QFileInfo(toDir + name).absolutePath());
+    return QFile::copy(qEnvironmentVariable("VESMORA_BIN_DIR") + QLatin1Char('/') + name, toDir + name);
+}
+
+// Eight seconds of a steady C5 as an MP3, longer than the five seconds' wait.
+void writeLongMp3(const QString& path) {
+    QProcess sox;
+    sox.start(str("sox"), {str("-n"), str("-r"), str("44100"), str("-c"), str("1"), path + str(".wav"),
+                           str("synth"), str("8"), str("sine"), str("523.25"), str("vol"), str("0.5")});
+    ASSERT_TRUE(sox.waitForFinished(30000) && sox.exitCode() == 0)
+        << sox.readAllStandardError().toStdString();
+    QProcess lame;
+    lame.start(str("lame"), {str("--quiet"), path + str(".wav"), path});
+    ASSERT_TRUE(lame.waitForFinished(30000) && lame.exitCode() == 0)
+        << lame.readAllStandardError().toStdString();
+}
+
+// Waits, handling events, until the popup's page has its title; the page's text then.
+QString loadedPageText(TfrmBell& popup, const QString& title) {
+    auto* view = popup.findChild<QWebEngineView*>();
+    if (view == nullptr) {
+        return str("no web engine view in the popup");
+    }
+    for (int i = 0; i < 300 && view->title() != title; ++i) {
+        QTest::qWait(100);
+    }
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString& plain) {
+        text = plain;
+        done = true;
+    });
+    for (int i = 0; i < 100 && !done; ++i) {
+        QTest::qWait(100);
+    }
+    return text;
+}
+
+// The real main window on the real sound, speech, media and web services, ringing at a chosen time.
+class RingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        capture = new AudioCapture;
+        captureError = capture->start();
+    }
+    static void TearDownTestSuite() {
+        delete capture;
+        capture = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(captureError.isEmpty()) << captureError.toStdString();
+        for (const char* name : {"DoorBell1.wav", "pages/about.html", "pages/style.css"}) {
+            ASSERT_TRUE(copyFromBin(str(name), store.dir())) << name;
+        }
+        ASSERT_NO_FATAL_FAILURE(writeLongMp3(store.dir() + str("long.mp3")));
+        store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media) "
+                       "VALUES ('MON', '08:00:00', 'Mathematics lesson begins', 'DoorBell1', 'T')"));
+        store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, MP3) "
+                       "VALUES ('MON', '08:01:00', 'Lunch', 'M', 'long.mp3')"));
+    }
+
+    TfrmMain& start(const QDateTime& at) {
+        clock.set(at);
+        window = std::make_unique<TfrmMain>(Services{clock, dialogs, sound, media, speech, web}, settings,
+                                            RegionalTime{}, store.dir() + str("vesmora"));
+        window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
+        return *window;
+    }
+
+    // Runs the step inside the popup the ring opens, then closes it. The ring's own waits for the media
+    // and the voice handle some events, so the step looks again until the popup is there.
+    static void inPopup(std::function<void(TfrmBell&)> step, int triesLeft = 3000) {
+        QTimer::singleShot(10, [step = std::move(step), triesLeft]() mutable {
+            auto* popup = qobject_cast<TfrmBell*>(QApplication::activeModalWidget());
+            if (!popup) {
+                ASSERT_GT(triesLeft, 0) << "no popup is shown";
+                inPopup(std::move(step), triesLeft - 1);
+                return;
+            }
+            step(*popup);
+            popup->Close();
+        });
+    }
+
+    void ringAt(const QDateTime& at) {
+        clock.set(at);
+        window->tmrTriggerTimer();
+    }
+
+    static inline AudioCapture* capture = nullptr;
+    static inline QString captureError;
+
+    TempStore store;
+    BlockingClock clock;
+    FakeDialogs dialogs;
+    QtSoundPlayer sound{QtSoundPlayer::defaultAlertSound()};
+    QtMediaPlayer media;
+    QtSpeech speech;
+    QtWebViewFactory web;
+    AppSettings settings;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
+    start(monday(7, 59, 59));
+    const qsizetype before = capture->position();
+    std::vector<double> heard;
+    QString page;
+    inPopup([&](TfrmBell& popup) {
+        heard = capture->samplesSince(before);
+        page = loadedPageText(popup, str("Vesmora"));
+    });
+    ringAt(monday(8, 0));
+
+    ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 3 / 2))
+        << "the ring took less than the tone's wait";
+    const auto tone = std::span<const double>(heard).first(rate);
+    EXPECT_GT(rms(tone), audible) << "no opening tone";
+    // The chime strikes E5 first.
+    EXPECT_NEAR(dominantFrequency(tone, 200.0, 2000.0, rate), 659.26, 3.0);
+    // Past the tone's second and its ring-out, only the voice can be heard.
+    const auto voice = std::span<const double>(heard).subspan(rate + rate / 5);
+    EXPECT_GT(rms(voice), audible) << "the activity was not spoken";
+    EXPECT_TRUE(page.contains(str("How a ring goes"))) << page.toStdString();
+    EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
+}
+
+TEST_F(RingTest, Mp3AnnouncementIsStillPlayingWhenThePopupOpens) {
+    start(monday(8, 0, 30));
+    std::vector<double> heard;
+    inPopup([&](TfrmBell&) {
+        const qsizetype shown = capture->position();
+        QTest::qWait(1000);
+        heard = capture->samplesSince(shown);
+    });
+    ringAt(monday(8, 1));
+
+    EXPECT_GT(rms(heard), audible) << "the MP3 stopped with the five seconds' wait";
+    EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 523.25, 3.0);
+    media.Close();
+}
+
+} // namespace
