@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 FakeDialogs::~FakeDialogs() {
     EXPECT_TRUE(m_passwordAnswers.empty()) << "scripted password answers were never asked for";
 }
@@ -12,10 +10,6 @@ void FakeDialogs::record(const QString& entry) {
     m_records << entry;
     if (journal) {
         journal->add(entry);
-    }
-    if (duringMessage) {
-        auto hook = std::exchange(duringMessage, nullptr);
-        hook();
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <deque>
-#include <functional>
 #include <optional>
 
 // Answers the program's boxes from a script and records every box in order.
@@ -26,8 +25,6 @@ public:
     // "message: <title>: <text>", "error: <title>: <text>", "password: <title>"
     const QStringList& records() const { return m_records; }
 
-    // Runs inside the next message box, as its own message loop would.
-    std::function<void()> duringMessage;
     Journal* journal = nullptr;
 
 private:
