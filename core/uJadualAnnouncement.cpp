@@ -128,18 +128,9 @@ QString TfrmMain::timetableFragment() const {
     QJsonArray sessions;
     int next = -1;
     if (m_tblJADUAL.Active()) {
-        auto column = [this](const char* name) {
-            const auto& fields = m_tblJADUAL.Fields();
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (fields[i]->FieldName() == QLatin1String(name)) {
-                    return static_cast<int>(i);
-                }
-            }
-            return -1;
-        };
-        const int start = column("SesStart");
-        const int stop = column("SesStop");
-        const int activity = column("Activity");
+        const int start = m_tblJADUAL.FieldByName(QStringLiteral("SesStart")).Index();
+        const int stop = m_tblJADUAL.FieldByName(QStringLiteral("SesStop")).Index();
+        const int activity = m_tblJADUAL.FieldByName(QStringLiteral("Activity")).Index();
         const int count = m_tblJADUAL.RecordCount();
         for (int row = 0; row < count; ++row) {
             sessions.append(

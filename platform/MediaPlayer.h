@@ -21,7 +21,6 @@ public:
     virtual void Close() = 0;
     // The file the next Open opens.
     virtual void SetFileName(const QString& path) = 0;
-    virtual QString FileName() const = 0;
     // Opens FileName and waits until it is ready to play; throws MediaDeviceError otherwise.
     virtual void Open() = 0;
     // Starts the open file from its beginning and returns at once.

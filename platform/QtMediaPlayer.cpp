@@ -40,10 +40,6 @@ void QtMediaPlayer::SetFileName(const QString& path) {
     m_fileName = path;
 }
 
-QString QtMediaPlayer::FileName() const {
-    return m_fileName;
-}
-
 void QtMediaPlayer::Open() {
     Close();
     if (m_fileName.isEmpty()) {

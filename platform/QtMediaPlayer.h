@@ -14,7 +14,6 @@ public:
 
     void Close() override;
     void SetFileName(const QString& path) override;
-    QString FileName() const override;
     void Open() override;
     void Play() override;
 

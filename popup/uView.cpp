@@ -57,7 +57,6 @@ TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const Han
         bold->setFont(big);
     }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     wbPage = web.create(this);
     wbPage->setObjectName(QStringLiteral("wbPage"));
@@ -83,9 +82,9 @@ TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const Han
     connect(ui->Image3, &ClickableImage::clicked, this, [this] { m_guard([this] { Image3Click(); }); });
     connect(ui->bbtCLOSE, &QToolButton::clicked, this, [this] { m_guard([this] { bbtCLOSEClick(); }); });
 
-    startTimer("tmrJalan", kMarqueeInterval, &TfrmBell::tmrJalanTimer);
-    startTimer("tmrKedip", kBlinkInterval, &TfrmBell::tmrKedipTimer);
-    startTimer("tmrAutoClose", kAutoCloseInterval, &TfrmBell::tmrAutoCloseTimer);
+    addTimer("tmrJalan", kMarqueeInterval, &TfrmBell::tmrJalanTimer);
+    addTimer("tmrKedip", kBlinkInterval, &TfrmBell::tmrKedipTimer);
+    addTimer("tmrAutoClose", kAutoCloseInterval, &TfrmBell::tmrAutoCloseTimer);
 
     // A failing step is reported; the popup is still filled and shown.
     m_guard([this] { FormCreate(); });
@@ -93,14 +92,13 @@ TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const Han
 
 TfrmBell::~TfrmBell() = default;
 
-QTimer* TfrmBell::startTimer(const char* name, int interval, void (TfrmBell::*handler)()) {
+void TfrmBell::addTimer(const char* name, int interval, void (TfrmBell::*handler)()) {
     auto* timer = new QTimer(this);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
     connect(timer, &QTimer::timeout, this,
             [this, handler] { m_guard([this, handler] { (this->*handler)(); }); });
     timer->start();
-    return timer;
 }
 
 void TfrmBell::FormCreate() {

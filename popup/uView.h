@@ -13,7 +13,6 @@ class TfrmBell;
 }
 class Clock;
 class QEventLoop;
-class QTimer;
 class WebView;
 class WebViewFactory;
 
@@ -89,7 +88,7 @@ protected:
 private:
     void showPage(const QUrl& address);
     void alignToWorkArea();
-    QTimer* startTimer(const char* name, int interval, void (TfrmBell::*handler)());
+    void addTimer(const char* name, int interval, void (TfrmBell::*handler)());
 
     std::unique_ptr<Ui::TfrmBell> ui;
     Clock& m_clock;

@@ -17,7 +17,6 @@ public:
         m_open = false;
     }
     void SetFileName(const QString& path) override { m_fileName = path; }
-    QString FileName() const override { return m_fileName; }
     void Open() override {
         m_journal.add(QStringLiteral("media open ") + QFileInfo(m_fileName).fileName());
         if (openError) {

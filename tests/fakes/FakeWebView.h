@@ -5,21 +5,24 @@
 #include <QList>
 #include <QUrl>
 
-// Records the addresses it was told to show; a scripted address is refused with an error.
+class FakeWebViewFactory;
+
+// Shows nothing; records the addresses it was told to show with its factory.
 class FakeWebView : public WebView {
     Q_OBJECT
 
 public:
-    using WebView::WebView;
+    FakeWebView(FakeWebViewFactory& factory, QWidget* parent) : WebView(parent), m_factory(factory) {}
 
     void Navigate(const QUrl& address) override;
 
-    QList<QUrl> navigations;
+private:
+    FakeWebViewFactory& m_factory;
 };
 
 class FakeWebViewFactory : public WebViewFactory {
 public:
-    WebView* create(QWidget* parent) override;
+    WebView* create(QWidget* parent) override { return new FakeWebView(*this, parent); }
 
     // Navigating to this address throws, as a refusing web view would.
     QUrl refused;

@@ -3,6 +3,7 @@
 #include "ClickableImage.h"
 #include "ErrorBox.h"
 
+#include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
 
 #include <QJsonArray>
@@ -206,7 +207,7 @@ TEST(BellPopupTest, CreationErrorIsReportedAndThePopupStillShown) {
     h.web.refused = QUrl(h.settings.productPageAddress);
     h.start(H::at(0, 7, 0));
     bool shown = false;
-    H::inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](TfrmBell& popup) {
         shown = popup.isVisible();
         EXPECT_EQ(text(popup, "edtNextActivity"), str("Assembly"));
     });
@@ -223,7 +224,7 @@ TEST(BellPopupTest, ShippedPagesAreLocalFilesHandedTheDaysTimetable) {
     h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"));
     h.store.addSession(str("TUE"), str("08:00:00"), str("Tuesday only"));
     h.start(H::at(0, 8, 20)); // a Monday shows the product page
-    H::inNextPopup([](TfrmBell&) {});
+    inNextPopup([](TfrmBell&) {});
     h.window->btnViewClick();
     ASSERT_EQ(h.web.navigations.size(), 1);
     const QUrl shown = h.web.navigations[0];
@@ -272,7 +273,7 @@ void PrintTo(const PopupTest::Shown& s, std::ostream* os) {
 TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
     RecordingMain& w = start(H::at(0, 7, 59, 59));
     std::optional<Shown> seen;
-    H::inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](TfrmBell& popup) {
         seen = shown(popup);
         EXPECT_EQ(w.frmBell(), &popup);
         EXPECT_TRUE(popup.isModal());
@@ -288,7 +289,7 @@ TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
 TEST_F(PopupTest, AtTheEndOfTheDayTheNextFieldsShowTheLastSession) {
     start(H::at(0, 8, 39, 59));
     std::optional<Shown> seen;
-    H::inNextPopup([&](TfrmBell& popup) { seen = shown(popup); });
+    inNextPopup([&](TfrmBell& popup) { seen = shown(popup); });
     h.tickAt(H::at(0, 8, 40));
     EXPECT_EQ(seen, (Shown{str("8:40:00 AM"), str("Mathematics"), str("8:40:00 AM"), str("Mathematics")}));
 }
@@ -296,7 +297,7 @@ TEST_F(PopupTest, AtTheEndOfTheDayTheNextFieldsShowTheLastSession) {
 TEST_F(PopupTest, ManualViewBeforeTheFirstRingShowsOnlyTheNextSession) {
     start(H::at(0, 7, 0));
     std::optional<Shown> seen;
-    H::inNextPopup([&](TfrmBell& popup) { seen = shown(popup); });
+    inNextPopup([&](TfrmBell& popup) { seen = shown(popup); });
     h.window->btnViewClick();
     EXPECT_EQ(seen, (Shown{QString(), QString(), str("8:00:00 AM"), str("Assembly")}));
 }
@@ -304,7 +305,7 @@ TEST_F(PopupTest, ManualViewBeforeTheFirstRingShowsOnlyTheNextSession) {
 TEST_F(PopupTest, LeftAloneItClosesAfterTenMinutes) {
     start(H::at(0, 7, 0));
     bool closed = false;
-    H::inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](TfrmBell& popup) {
         popup.tmrAutoCloseTimer();
         closed = popup.closeRequested();
     });
@@ -314,7 +315,7 @@ TEST_F(PopupTest, LeftAloneItClosesAfterTenMinutes) {
 
 TEST_F(PopupTest, MaximisedItNeverClosesByItself) {
     start(H::at(0, 7, 0));
-    H::inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](TfrmBell& popup) {
         popup.findChild<ClickableImage*>(str("Image1"))->clicked();
         // The window system resizes the window in its own time.
         for (int i = 0; i < 100 && popup.height() == popup.SavedHeight; ++i) {
@@ -335,7 +336,7 @@ TEST_F(PopupTest, MaximisedItNeverClosesByItself) {
 
 TEST_F(PopupTest, RedCrossClosesIt) {
     start(QDateTime(QDate(2012, 12, 17), QTime(7, 0))); // the compact layout shows the cross at the right
-    H::inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](TfrmBell& popup) {
         popup.findChild<ClickableImage*>(str("Image3"))->clicked();
         EXPECT_TRUE(popup.closeRequested());
     });
@@ -347,9 +348,9 @@ TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
     QPointer<TfrmBell> first;
     bool firstStillShownUnderneath = false;
     std::optional<Shown> second;
-    H::inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](TfrmBell& popup) {
         first = &popup;
-        H::inNextPopup([&](TfrmBell& newer) {
+        inNextPopup([&](TfrmBell& newer) {
             second = shown(newer);
             EXPECT_NE(&newer, first.data());
             EXPECT_EQ(w.frmBell(), &newer);
@@ -370,8 +371,8 @@ TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
 
 TEST_F(PopupTest, ManualViewWhileAPopupIsOpenStacksOnIt) {
     RecordingMain& w = start(H::at(0, 7, 0));
-    H::inNextPopup([&](TfrmBell& older) {
-        H::inNextPopup([&](TfrmBell& newer) {
+    inNextPopup([&](TfrmBell& older) {
+        inNextPopup([&](TfrmBell& newer) {
             EXPECT_EQ(w.frmBell(), &newer);
             EXPECT_FALSE(older.closeRequested());
         });

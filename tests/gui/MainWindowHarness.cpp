@@ -2,10 +2,6 @@
 
 #include "AlignedSecondTimer.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 void RecordingMain::PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
@@ -33,18 +29,6 @@ void RecordingMain::OpenBellPopup() {
 MainWindowHarness::MainWindowHarness() {
     clock.journal = &journal;
     dialogs.journal = &journal;
-}
-
-void MainWindowHarness::inNextPopup(std::function<void(TfrmBell&)> step) {
-    QTimer::singleShot(1, [step = std::move(step)] {
-        auto* popup = qobject_cast<TfrmBell*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(popup) << "no popup is shown";
-        const QPointer<TfrmBell> guard(popup);
-        step(*popup);
-        if (guard) {
-            guard->Close();
-        }
-    });
 }
 
 QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second, int msec) {

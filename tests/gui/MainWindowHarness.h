@@ -82,7 +82,5 @@ public:
     void tickAt(const QDateTime& now);
 
     QString text(const char* objectName) const;
-    // Runs the step inside the next popup's modal wait, then closes that popup if the step left it open.
-    static void inNextPopup(std::function<void(TfrmBell&)> step);
     std::vector<QString> rungActivities() const;
 };

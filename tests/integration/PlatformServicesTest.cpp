@@ -4,11 +4,10 @@
 #include "QtSpeech.h"
 #include "QtWebView.h"
 #include "SignalMeasures.h"
+#include "SoundFiles.h"
 
-#include <QDataStream>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,7 +16,6 @@
 #include <QWebEngineView>
 
 #include <cmath>
-#include <numbers>
 
 #include "support/QtPrinters.h"
 
@@ -26,8 +24,6 @@
 namespace {
 
 constexpr int rate = AudioCapture::sampleRate;
-// Far above the rounding noise of the audio path and far below any sound the tests play.
-constexpr double audible = 0.01;
 
 // Equal temperament, A4 = 440 Hz, by MIDI note number, as the tone generator tunes its bells.
 double note(int midi) {
@@ -38,38 +34,6 @@ void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(content), content.size());
-}
-
-// A mono 16-bit WAV file of a steady sine at half of full scale.
-void writeSine(const QString& path, double frequency, double seconds) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    const auto count = static_cast<quint32>(seconds * rate);
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + 2 * count);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(2 * rate) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(2 * count);
-    for (quint32 i = 0; i < count; ++i) {
-        out << static_cast<qint16>(
-            std::lround(16000.0 * std::sin(2.0 * std::numbers::pi * frequency * i / rate)));
-    }
-}
-
-// A steady sine as an MP3 file, encoded by lame.
-void writeSineMp3(const QString& path, double frequency, double seconds) {
-    const QString wave = path + QStringLiteral(".wav");
-    ASSERT_NO_FATAL_FAILURE(writeSine(wave, frequency, seconds));
-    QProcess lame;
-    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), wave, path});
-    ASSERT_TRUE(lame.waitForFinished(30000) && lame.exitStatus() == QProcess::NormalExit &&
-                lame.exitCode() == 0)
-        << "lame could not encode the MP3: " << lame.errorString().toStdString()
-        << lame.readAllStandardError().toStdString();
 }
 
 // Runs the event loop for a while, for what the media service reports only through it.
@@ -212,12 +176,16 @@ TEST_F(SpeechTest, EveryShortActivityIsHeard) {
 
 using MediaPlayerTest = Heard;
 
+void openAndPlay(QtMediaPlayer& media, const QString& path) {
+    media.SetFileName(path);
+    media.Open();
+    media.Play();
+}
+
 TEST_F(MediaPlayerTest, AnnouncementPlaysOnThroughAFiveSecondBlockedWait) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("long.mp3"), 523.0, 10.0));
     QtMediaPlayer media;
-    media.SetFileName(path("long.mp3"));
-    media.Open();
-    media.Play();
+    openAndPlay(media, path("long.mp3"));
     QThread::msleep(5000);
     const qsizetype start = mark();
     QThread::msleep(1000);
@@ -231,13 +199,9 @@ TEST_F(MediaPlayerTest, OpeningAnotherFilePlaysOnlyThatOneAndCloseSilencesIt) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("first.mp3"), 440.0, 10.0));
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("second.mp3"), 880.0, 10.0));
     QtMediaPlayer media;
-    media.SetFileName(path("first.mp3"));
-    media.Open();
-    media.Play();
+    openAndPlay(media, path("first.mp3"));
     QThread::msleep(500);
-    media.SetFileName(path("second.mp3"));
-    media.Open();
-    media.Play();
+    openAndPlay(media, path("second.mp3"));
     const qsizetype start = mark();
     QThread::msleep(1000);
     const std::vector<double> sound = since(start);
@@ -254,9 +218,7 @@ TEST_F(MediaPlayerTest, OpeningAnotherFilePlaysOnlyThatOneAndCloseSilencesIt) {
 TEST_F(MediaPlayerTest, PlayStartsAgainFromTheBeginningAfterTheEnd) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("short.mp3"), 440.0, 1.0));
     QtMediaPlayer media;
-    media.SetFileName(path("short.mp3"));
-    media.Open();
-    media.Play();
+    openAndPlay(media, path("short.mp3"));
     QThread::msleep(1500);
     media.Play();
     const qsizetype start = mark();

@@ -7,16 +7,17 @@
 #include "QtSpeech.h"
 #include "QtWebViewFactory.h"
 #include "SignalMeasures.h"
+#include "SoundFiles.h"
 #include "uJadual.h"
 #include "uView.h"
 
+#include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
 #include "support/TempStore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int rate = AudioCapture::sampleRate;
-constexpr double audible = 0.01;
 
 QString str(const char* text) {
     return QString::fromUtf8(text);
@@ -51,19 +51,6 @@ QDateTime monday(int hour, int minute, int second = 0) {
 bool copyFromBin(const QString& name, const QString& toDir) {
     QDir().mkpath(QFileInfo(toDir + name).absolutePath());
     return QFile::copy(qEnvironmentVariable("VESMORA_BIN_DIR") + QLatin1Char('/') + name, toDir + name);
-}
-
-// Eight seconds of a steady C5 as an MP3, longer than the five seconds' wait.
-void writeLongMp3(const QString& path) {
-    QProcess sox;
-    sox.start(str("sox"), {str("-n"), str("-r"), str("44100"), str("-c"), str("1"), path + str(".wav"),
-                           str("synth"), str("8"), str("sine"), str("523.25"), str("vol"), str("0.5")});
-    ASSERT_TRUE(sox.waitForFinished(30000) && sox.exitCode() == 0)
-        << sox.readAllStandardError().toStdString();
-    QProcess lame;
-    lame.start(str("lame"), {str("--quiet"), path + str(".wav"), path});
-    ASSERT_TRUE(lame.waitForFinished(30000) && lame.exitCode() == 0)
-        << lame.readAllStandardError().toStdString();
 }
 
 // Waits, handling events, until the popup's page has its title; the page's text then.
@@ -104,7 +91,8 @@ protected:
         for (const char* name : {"DoorBell1.wav", "pages/about.html", "pages/style.css"}) {
             ASSERT_TRUE(copyFromBin(str(name), store.dir())) << name;
         }
-        ASSERT_NO_FATAL_FAILURE(writeLongMp3(store.dir() + str("long.mp3")));
+        // Longer than the five seconds' wait.
+        ASSERT_NO_FATAL_FAILURE(writeSineMp3(store.dir() + str("long.mp3"), 523.25, 8.0));
         store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media) "
                        "VALUES ('MON', '08:00:00', 'Mathematics lesson begins', 'DoorBell1', 'T')"));
         store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, MP3) "
@@ -117,21 +105,6 @@ protected:
                                             RegionalTime{}, store.dir() + str("vesmora"));
         window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
         return *window;
-    }
-
-    // Runs the step inside the popup the ring opens, then closes it. The ring's own waits for the media
-    // and the voice handle some events, so the step looks again until the popup is there.
-    static void inPopup(std::function<void(TfrmBell&)> step, int triesLeft = 3000) {
-        QTimer::singleShot(10, [step = std::move(step), triesLeft]() mutable {
-            auto* popup = qobject_cast<TfrmBell*>(QApplication::activeModalWidget());
-            if (!popup) {
-                ASSERT_GT(triesLeft, 0) << "no popup is shown";
-                inPopup(std::move(step), triesLeft - 1);
-                return;
-            }
-            step(*popup);
-            popup->Close();
-        });
     }
 
     void ringAt(const QDateTime& at) {
@@ -158,7 +131,7 @@ TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
     const qsizetype before = capture->position();
     std::vector<double> heard;
     QString page;
-    inPopup([&](TfrmBell& popup) {
+    inNextPopup([&](TfrmBell& popup) {
         heard = capture->samplesSince(before);
         page = loadedPageText(popup, str("Vesmora"));
     });
@@ -180,7 +153,7 @@ TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
 TEST_F(RingTest, Mp3AnnouncementIsStillPlayingWhenThePopupOpens) {
     start(monday(8, 0, 30));
     std::vector<double> heard;
-    inPopup([&](TfrmBell&) {
+    inNextPopup([&](TfrmBell&) {
         const qsizetype shown = capture->position();
         QTest::qWait(1000);
         heard = capture->samplesSince(shown);

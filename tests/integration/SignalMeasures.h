@@ -4,6 +4,9 @@
 
 // Measures of recorded sound, samples in [-1, 1).
 
+// An RMS far above the rounding noise of the audio path and far below any sound the tests play.
+constexpr double audible = 0.01;
+
 // The root mean square; a silent or empty recording gives 0.
 double rms(std::span<const double> samples);
 

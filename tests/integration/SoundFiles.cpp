@@ -1,0 +1,48 @@
+#include "SoundFiles.h"
+
+#include "AudioCapture.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QProcess>
+
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int rate = AudioCapture::sampleRate;
+
+} // namespace
+
+void writeSine(const QString& path, double frequency, double seconds) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    const auto count = static_cast<quint32>(seconds * rate);
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + 2 * count);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(2 * rate) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(2 * count);
+    for (quint32 i = 0; i < count; ++i) {
+        out << static_cast<qint16>(
+            std::lround(16000.0 * std::sin(2.0 * std::numbers::pi * frequency * i / rate)));
+    }
+}
+
+void writeSineMp3(const QString& path, double frequency, double seconds) {
+    const QString wave = path + QStringLiteral(".wav");
+    ASSERT_NO_FATAL_FAILURE(writeSine(wave, frequency, seconds));
+    QProcess lame;
+    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), wave, path});
+    ASSERT_TRUE(lame.waitForFinished(30000) && lame.exitStatus() == QProcess::NormalExit &&
+                lame.exitCode() == 0)
+        << "lame could not encode the MP3: " << lame.errorString().toStdString()
+        << lame.readAllStandardError().toStdString();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Sound files of known content for the tests to play; a failure to write one fails the test.
+
+// A mono 16-bit WAV file of a steady sine at half of full scale, at the capture's rate.
+void writeSine(const QString& path, double frequency, double seconds);
+// A steady sine as an MP3 file, encoded by lame.
+void writeSineMp3(const QString& path, double frequency, double seconds);
