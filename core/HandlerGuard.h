@@ -15,14 +15,17 @@ class HandlerGuard {
 public:
     HandlerGuard(Dialogs& dialogs, QString title) : m_dialogs(dialogs), m_title(std::move(title)) {}
 
-    template <typename Handler> void operator()(Handler&& handler) const {
+    // False when the handler failed and its error was shown.
+    template <typename Handler> bool operator()(Handler&& handler) const {
         try {
             handler();
+            return true;
         } catch (const Error& error) {
             showErrorBox(m_dialogs, m_title, error.message());
         } catch (const std::exception& error) {
             showErrorBox(m_dialogs, m_title, QString::fromLocal8Bit(error.what()));
         }
+        return false;
     }
 
     const QString& title() const { return m_title; }

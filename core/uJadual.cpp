@@ -63,6 +63,7 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
     ui->dbeNextActivity->setDataSource(&m_dsJADUAL);
     ui->dbeNextActivity->setDataField(QStringLiteral("Activity"));
     ui->DBGrid1->setDataSource(&m_dsJADUAL);
+    setUpEditor();
 
     m_tmrTrigger = new AlignedSecondTimer(m_services.clock, this);
     m_tmrTrigger->setObjectName(QStringLiteral("tmrTrigger"));

@@ -19,6 +19,7 @@ namespace Ui {
 class TfrmMain;
 }
 class AlignedSecondTimer;
+class QLineEdit;
 class TfrmBell;
 struct BellPages;
 
@@ -28,6 +29,7 @@ class TfrmMain : public QWidget {
 
 public:
     static constexpr int kWatchHeight = 471;
+    static constexpr int kEditHeight = 600;
     static constexpr int kGraceSeconds = 60;
 
     TfrmMain(Services services, AppSettings settings, RegionalTime regional, QString programFilePath,
@@ -51,6 +53,23 @@ public:
     // The manual view of the bell popup; a popup still open stays beneath the new one.
     void btnViewClick();
 
+    // Edit mode: switching, the day filter, the trials, the pickers and the cursor buttons.
+    void bbtTimerClick();
+    void cbDayChange();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn9Click();
+    void bbtOpenWAVClick();
+    void bbtOpenMP3Click();
+    void dbeTXTEnter();
+    // The nine editors' Enter key: it moves the focus on and never reaches the editor.
+    void dbeSesStopKeyPress(QChar& Key);
+    void BitBtn7Click();
+    void BitBtn5Click();
+    void Label8DblClick();
+    void BitBtn8Click();
+    void BitBtn1Click();
+
     bool TimerOn() const { return m_timerOn; }
     const QString& AppDir() const { return m_appDir; }
     const QString& TodayCode() const { return m_todayCode; }
@@ -60,6 +79,7 @@ public:
     TfrmBell* frmBell() const { return m_frmBell; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the program, as closing a main form does.
     void closeEvent(QCloseEvent* event) override;
 
@@ -85,6 +105,11 @@ private:
     BellPages bellPages() const;
     // The sessions of the current day filter and the position of the next one, as JSON.
     QString timetableFragment() const;
+
+    // Binds the editing form to the timetable and connects its handlers.
+    void setUpEditor();
+    void tryTone(const QString& fieldName);
+    void pickMediaFile(const QString& preset, const QString& filter, QLineEdit* target, const QString& secondLine);
 
     // Steps of the start-up sequence that belong to the desktop: saved settings, tray icon,
     // taskbar button, and showing or hiding the window.

@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,6 +10,16 @@ namespace {
 // Messages start a new line with a carriage return; the widgets break lines at line feeds.
 QString shown(QString text) {
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// "WAV files only|*.wav" as the dialog's "WAV files only (*.wav)".
+QStringList nameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        filters << QStringLiteral("%1 (%2)").arg(parts.at(i), QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    }
+    return filters;
 }
 
 } // namespace
@@ -28,4 +39,23 @@ std::optional<QString> QtDialogs::askPassword(const QString& title, const QStrin
         return std::nullopt;
     }
     return text;
+}
+
+bool QtDialogs::confirm(const QString& title, const QString& text) {
+    return QMessageBox::question(m_parent, title, shown(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+std::optional<QString> QtDialogs::openFile(const OpenFileRequest& request) {
+    QFileDialog dialog(m_parent);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(request.initialDir);
+    dialog.setNameFilters(nameFilters(request.filter));
+    dialog.selectFile(request.fileName);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
 }

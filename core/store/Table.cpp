@@ -401,14 +401,26 @@ int Table::RecNo() const {
 
 void Table::SetRecNo(int recNo) {
     checkActive();
-    CheckBrowseMode();
-    if (recNo < 0 || recNo >= static_cast<int>(m_view.size()) || recNo == m_pos) {
+    // The row is found before the pending change is completed, which may reorder the rows.
+    int viewPos = recNo;
+    if (m_state == DataSetState::Insert) {
+        if (recNo == m_pos) {
+            return;
+        }
+        viewPos = recNo > m_pos ? recNo - 1 : recNo;
+    }
+    if (viewPos < 0 || viewPos >= static_cast<int>(m_view.size())) {
         return;
     }
-    m_pos = recNo;
+    const qint64 rowId = m_rows[m_view[viewPos]].rowId;
+    CheckBrowseMode();
+    const int before = m_pos;
+    placeCursor(rowId, m_pos);
     m_eof = false;
     m_bof = false;
-    notify(DataEvent::DataSetChanged);
+    if (m_pos != before) {
+        notify(DataEvent::DataSetChanged);
+    }
 }
 
 QString Table::DisplayText(int recNo, int fieldIndex) const {
@@ -484,6 +496,8 @@ void Table::Edit() {
     m_modified = false;
     m_state = DataSetState::Edit;
     notify(DataEvent::StateChanged);
+    // The controls show the row afresh: text they held but had not handed over is dropped.
+    notify(DataEvent::RecordChanged);
 }
 
 void Table::Insert() {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "DataControlKeys.h"
 #include "FieldDataLink.h"
 
 #include <QLineEdit>
 
 class DataSource;
+class HandlerGuard;
 
-// An edit that shows one field of its data source's current row and follows the cursor.
+// An edit bound to one field of its data source's current row, with the shared editing cycle.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 
@@ -16,9 +18,24 @@ public:
     void setDataSource(DataSource* dataSource);
     void setDataField(const QString& fieldName);
     const QString& dataField() const { return m_link.fieldName(); }
+    void setGuard(const HandlerGuard& guard) { m_link.setGuard(&guard); }
+    void setOnKeyPress(DataControlKeys::KeyPressHandler handler) { m_onKeyPress = std::move(handler); }
+    // True while the text differs from the field's and has not been handed over.
+    bool modified() const { return m_link.modified(); }
+
+Q_SIGNALS:
+    // The control has received the focus; its text may still be replaced before it is selected.
+    void entered();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showField();
+    void changedOtherwise();
 
     FieldDataLink m_link;
+    DataControlKeys::KeyPressHandler m_onKeyPress;
 };

@@ -1,10 +1,12 @@
 #include "DBGrid.h"
 
 #include "DataSource.h"
+#include "HandlerGuard.h"
 #include "Table.h"
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_link(*this) {
     setModel(&m_model);
@@ -24,6 +26,23 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_link(*this) {
     colours.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                      colours.brush(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { rowChosen(current.row()); });
+}
+
+void DBGrid::rowChosen(int row) {
+    Table* table = m_model.table();
+    if (m_following || !table || !table->Active() || row < 0 || row == table->RecNo()) {
+        return;
+    }
+    const auto move = [table, row] { table->SetRecNo(row); };
+    if (m_guard) {
+        (*m_guard)(move);
+    } else {
+        move();
+    }
+    // A row that could not be left stays the selected one.
+    selectCurrentRow();
 }
 
 void DBGrid::fitRowsToFont() {
@@ -50,11 +69,13 @@ void DBGrid::Link::recordChanged(Field* /*field*/) {
 }
 
 void DBGrid::reload() {
+    const QScopedValueRollback following(m_following, true);
     m_model.reload();
     selectCurrentRow();
 }
 
 void DBGrid::selectCurrentRow() {
+    const QScopedValueRollback following(m_following, true);
     const Table* table = m_model.table();
     const int row = table && table->Active() ? table->RecNo() : -1;
     if (row < 0 || row >= m_model.rowCount()) {

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 class DataSource;
+class HandlerGuard;
 
 // A grid of every field of its data source's table, with the current row highlighted.
 class DBGrid : public QTableView {
@@ -16,6 +17,7 @@ public:
 
     void setDataSource(DataSource* dataSource);
     DataSource* dataSource() const { return m_link.dataSource(); }
+    void setGuard(const HandlerGuard& guard) { m_guard = &guard; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -34,8 +36,12 @@ private:
 
     void reload();
     void selectCurrentRow();
+    // A row the user chose becomes the table's current row.
+    void rowChosen(int row);
     void fitRowsToFont();
 
     DataSetTableModel m_model;
     Link m_link;
+    const HandlerGuard* m_guard = nullptr;
+    bool m_following = false; // the view is following the table, not the user
 };

@@ -4,29 +4,62 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class Field;
+class HandlerGuard;
 
-// A control's binding to one field of the current row: it calls back whenever what the field
-// shows may have changed (the table opened or closed, the cursor moved, the field was set).
+// A control's binding to one field of the current row, with the editing cycle the data-aware
+// controls share: typing starts edit state, a changed control hands its text over when the focus
+// leaves it or the row is written, and every new row or state shows the field's value afresh.
 class FieldDataLink : public DataLink {
 public:
-    explicit FieldDataLink(std::function<void()> changed) : m_changed(std::move(changed)) {}
+    // dataChange shows the field's value in the control; updateData writes the control's text
+    // into the field, and may throw when the store refuses it.
+    explicit FieldDataLink(std::function<void()> dataChange, std::function<void()> updateData = {})
+        : m_dataChange(std::move(dataChange)), m_updateData(std::move(updateData)) {}
 
     const QString& fieldName() const { return m_fieldName; }
     void setFieldName(const QString& name);
+    // Where the control's errors are shown; without it they are dropped.
+    void setGuard(const HandlerGuard* guard) { m_guard = guard; }
 
     // The bound field while its table is open; null otherwise.
     Field* field() const;
     // The field's display text in the current row; empty without a table or a row.
     QString displayText() const;
 
+    // True while the row is in edit or insert state.
+    bool editing() const;
+    // Puts the row into edit state as typing does; false when it cannot be edited, and the
+    // keystroke that asked is dropped. An error of the store is shown.
+    bool edit();
+    bool modified() const { return m_modified; }
+    // The control's text differs from the field's now: typed, or put in by the program.
+    void setModified() { m_modified = true; }
+    // Shows the field's value again and forgets the control's change.
+    void reset();
+    // Hands a changed text to the field now. Throws when the store refuses; the change is kept.
+    void updateRecord();
+    // The focus is leaving the control: hands its change over; when the store refuses, runs
+    // keepFocus and then shows the error. False when refused.
+    bool handOver(const std::function<void()>& keepFocus);
+
+    // Runs an action of the control with its errors shown; false when it failed.
+    bool guarded(const std::function<void()>& action) const;
+
     void activeChanged() override;
     void dataSetChanged() override;
     void recordChanged(Field* field) override;
+    void updateData() override;
 
 private:
-    std::function<void()> m_changed;
+    void report(std::exception_ptr error) const;
+
+    std::function<void()> m_dataChange;
+    std::function<void()> m_updateData;
+    const HandlerGuard* m_guard = nullptr;
     QString m_fieldName;
+    bool m_modified = false;
 };

@@ -4,6 +4,8 @@
 
 FakeDialogs::~FakeDialogs() {
     EXPECT_TRUE(m_passwordAnswers.empty()) << "scripted password answers were never asked for";
+    EXPECT_TRUE(m_confirmAnswers.empty()) << "scripted confirmations were never asked for";
+    EXPECT_TRUE(m_openFileAnswers.empty()) << "scripted open-file answers were never asked for";
 }
 
 void FakeDialogs::record(const QString& entry) {
@@ -29,5 +31,27 @@ std::optional<QString> FakeDialogs::askPassword(const QString& title, const QStr
     }
     auto answer = m_passwordAnswers.front();
     m_passwordAnswers.pop_front();
+    return answer;
+}
+
+bool FakeDialogs::confirm(const QString& title, const QString& text) {
+    record(QStringLiteral("confirm: %1: %2").arg(title, text));
+    if (m_confirmAnswers.empty()) {
+        ADD_FAILURE() << "unexpected confirmation box: " << text.toStdString();
+        return false;
+    }
+    const bool ok = m_confirmAnswers.front();
+    m_confirmAnswers.pop_front();
+    return ok;
+}
+
+std::optional<QString> FakeDialogs::openFile(const OpenFileRequest& request) {
+    record(QStringLiteral("open: %1 | %2 | %3").arg(request.fileName, request.filter, request.initialDir));
+    if (m_openFileAnswers.empty()) {
+        ADD_FAILURE() << "unexpected open-file dialog: " << request.filter.toStdString();
+        return std::nullopt;
+    }
+    auto answer = m_openFileAnswers.front();
+    m_openFileAnswers.pop_front();
     return answer;
 }

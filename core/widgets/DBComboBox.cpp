@@ -1,0 +1,87 @@
+#include "DBComboBox.h"
+
+#include "Field.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+DBComboBox::DBComboBox(QWidget* parent)
+    : QComboBox(parent),
+      m_link([this] { showField(); }, [this] { m_link.field()->SetAsString(currentText()); }) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Completing a typed text from the items would store what was not typed.
+    setCompleter(nullptr);
+    connect(this, &QComboBox::editTextChanged, this, [this] { m_link.setModified(); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { changedOtherwise(); });
+}
+
+void DBComboBox::setDataSource(DataSource* dataSource) {
+    m_link.setDataSource(dataSource);
+    m_link.reset();
+}
+
+void DBComboBox::setDataField(const QString& fieldName) {
+    m_link.setFieldName(fieldName);
+}
+
+void DBComboBox::showField() {
+    const QString text = m_link.displayText();
+    const int item = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item != currentIndex()) {
+        setCurrentIndex(item);
+    }
+    if (currentText() != text) {
+        setEditText(text);
+    }
+}
+
+void DBComboBox::showPopup() {
+    if (m_link.edit()) {
+        QComboBox::showPopup();
+    }
+}
+
+void DBComboBox::keyPressEvent(QKeyEvent* event) {
+    if (DataControlKeys::swallowedBy(m_onKeyPress, event)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        m_link.reset();
+        lineEdit()->selectAll();
+        event->accept();
+        return;
+    }
+    const bool choosesItem = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                             event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if ((choosesItem || DataControlKeys::changesText(event)) && !m_link.edit()) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DBComboBox::changedOtherwise() {
+    if (m_link.editing()) {
+        return;
+    }
+    const QString typed = currentText();
+    if (m_link.edit()) {
+        setEditText(typed);
+    } else {
+        m_link.reset();
+    }
+}
+
+void DBComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        return;
+    }
+    m_link.handOver([this] {
+        lineEdit()->selectAll();
+        setFocus(Qt::OtherFocusReason);
+    });
+}
