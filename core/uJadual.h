@@ -109,7 +109,8 @@ private:
     // Binds the editing form to the timetable and connects its handlers.
     void setUpEditor();
     void tryTone(const QString& fieldName);
-    void pickMediaFile(const QString& preset, const QString& filter, QLineEdit* target, const QString& secondLine);
+    void pickMediaFile(const QString& preset, const QString& filter, QLineEdit* target,
+                       const QString& secondLine);
 
     // Steps of the start-up sequence that belong to the desktop: saved settings, tray icon,
     // taskbar button, and showing or hiding the window.

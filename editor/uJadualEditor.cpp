@@ -38,6 +38,14 @@ void stackPicture(QPushButton* button, const QIcon& icon, bool pictureFirst) {
     button->setMinimumHeight(column->sizeHint().height());
 }
 
+// A label that a wider font than the design's would overlap moves right of it.
+void placeAfterLabel(QLabel* label, const QLabel* before) {
+    const int left = before->geometry().right() + 4;
+    if (label->x() < left) {
+        label->move(left, label->y());
+    }
+}
+
 } // namespace
 
 void TfrmMain::setUpEditor() {
@@ -56,7 +64,9 @@ void TfrmMain::setUpEditor() {
         const char* field;
     } edits[] = {{ui->dbeSesStart, "SesStart"}, {ui->dbeSesStop, "SesStop"}, {ui->dbeActivity, "Activity"},
                  {ui->dbeTXT, "TXT"},           {ui->dbeWAV, "WAV"},         {ui->dbeMP3, "MP3"}};
-    const auto keyPress = [this](QChar& Key) { dbeSesStopKeyPress(Key); };
+    const auto keyPress = [this](QChar& Key) {
+        dbeSesStopKeyPress(Key);
+    };
     for (const auto& bound : edits) {
         bound.edit->setGuard(m_guard);
         bound.edit->setDataSource(&m_dsJADUAL);
@@ -78,8 +88,9 @@ void TfrmMain::setUpEditor() {
     ui->dbrMEDIA->setDataField(QStringLiteral("Media"));
     ui->DBNavigator1->setGuard(m_guard);
     ui->DBNavigator1->setDataSource(&m_dsJADUAL);
-    ui->DBNavigator1->setConfirmDelete(
-        [this] { return m_services.dialogs.confirm(QStringLiteral("Confirm"), QStringLiteral("Delete record?")); });
+    ui->DBNavigator1->setConfirmDelete([this] {
+        return m_services.dialogs.confirm(QStringLiteral("Confirm"), QStringLiteral("Delete record?"));
+    });
     ui->DBNavigator1->hide();
     ui->DBGrid1->setGuard(m_guard);
     // Typed codes are taken as typed; completing them from the list would filter by another day.
@@ -89,6 +100,7 @@ void TfrmMain::setUpEditor() {
     for (QLabel* label : ui->pnlEdit->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         label->adjustSize();
     }
+    placeAfterLabel(ui->lblFilter, ui->Label18);
     ui->Label8->installEventFilter(this);
     ui->Bevel1->lower();
     ui->Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -102,7 +114,9 @@ void TfrmMain::setUpEditor() {
     }
 
     const auto handler = [this](void (TfrmMain::*method)()) {
-        return [this, method] { m_guard([this, method] { (this->*method)(); }); };
+        return [this, method] {
+            m_guard([this, method] { (this->*method)(); });
+        };
     };
     connect(ui->bbtTimer, &QPushButton::clicked, this, handler(&TfrmMain::bbtTimerClick));
     connect(ui->cbDay, &QComboBox::editTextChanged, this, handler(&TfrmMain::cbDayChange));
@@ -132,7 +146,6 @@ void TfrmMain::bbtTimerClick() {
         ui->pnlEditJadual->show();
         ui->DBNavigator1->show();
         ui->lblFilter->setText(m_todayCode);
-        ui->lblFilter->adjustSize();
         resize(width(), kEditHeight);
         ui->pnlUpDown->show();
         ui->bbtEXIT->hide();

@@ -25,6 +25,8 @@ void DBEdit::showField() {
     const QString text = m_link.displayText();
     if (text != this->text()) {
         setText(text);
+        // A long text shows from its beginning, not from where the cursor ended.
+        setCursorPosition(0);
     }
 }
 

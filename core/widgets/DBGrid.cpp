@@ -35,7 +35,9 @@ void DBGrid::rowChosen(int row) {
     if (m_following || !table || !table->Active() || row < 0 || row == table->RecNo()) {
         return;
     }
-    const auto move = [table, row] { table->SetRecNo(row); };
+    const auto move = [table, row] {
+        table->SetRecNo(row);
+    };
     if (m_guard) {
         (*m_guard)(move);
     } else {

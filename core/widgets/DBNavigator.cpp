@@ -12,12 +12,13 @@
 
 namespace {
 
-const char* const kNames[DBNavigator::kButtonCount] = {"nbFirst",  "nbPrior",  "nbNext", "nbLast",   "nbInsert",
-                                                       "nbDelete", "nbEdit",   "nbPost", "nbCancel", "nbRefresh"};
+const char* const kNames[DBNavigator::kButtonCount] = {"nbFirst",  "nbPrior",  "nbNext", "nbLast",
+                                                       "nbInsert", "nbDelete", "nbEdit", "nbPost",
+                                                       "nbCancel", "nbRefresh"};
 
 QPolygonF triangle(qreal tipX, qreal baseX, qreal middleY, qreal halfHeight) {
-    return QPolygonF({QPointF(tipX, middleY), QPointF(baseX, middleY - halfHeight),
-                      QPointF(baseX, middleY + halfHeight)});
+    return QPolygonF(
+        {QPointF(tipX, middleY), QPointF(baseX, middleY - halfHeight), QPointF(baseX, middleY + halfHeight)});
 }
 
 // The glyph of each button, drawn on a 16-pixel square.
@@ -156,7 +157,8 @@ void DBNavigator::updateButtons() {
     const DataSource* source = m_link.dataSource();
     const Table* table = source ? source->DataSet() : nullptr;
     const bool active = table && table->Active();
-    const bool editing = active && (table->State() == DataSetState::Edit || table->State() == DataSetState::Insert);
+    const bool editing =
+        active && (table->State() == DataSetState::Edit || table->State() == DataSetState::Insert);
     const int rows = active ? table->RecordCount() : 0;
     const int current = active ? table->RecNo() : -1;
     const bool up = active && current > 0;

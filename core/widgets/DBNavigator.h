@@ -18,7 +18,18 @@ class DBNavigator : public QWidget {
     Q_OBJECT
 
 public:
-    enum NavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+    enum NavigateBtn {
+        nbFirst,
+        nbPrior,
+        nbNext,
+        nbLast,
+        nbInsert,
+        nbDelete,
+        nbEdit,
+        nbPost,
+        nbCancel,
+        nbRefresh
+    };
     static constexpr int kButtonCount = 10;
 
     explicit DBNavigator(QWidget* parent = nullptr);

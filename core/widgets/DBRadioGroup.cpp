@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 // A button that asks its group before it may be chosen: choosing one starts edit state.
 class DBRadioGroup::Item : public QRadioButton {
@@ -15,7 +16,7 @@ public:
 
 protected:
     void nextCheckState() override {
-        if (m_group.canModify()) {
+        if (m_group.m_showing || m_group.canModify()) {
             QRadioButton::nextCheckState();
         }
     }
@@ -92,6 +93,7 @@ void DBRadioGroup::choose(int index) {
     if (index == itemIndex()) {
         return;
     }
+    const QScopedValueRollback showing(m_showing, true);
     if (index < 0) {
         // An exclusive group keeps one button checked; it lets go of it only while not exclusive.
         m_buttons.setExclusive(false);

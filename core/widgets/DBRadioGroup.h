@@ -46,4 +46,5 @@ private:
     QButtonGroup m_buttons;
     std::vector<Item*> m_items;
     QStringList m_values;
+    bool m_showing = false; // the field's value is being shown, not chosen by the user
 };

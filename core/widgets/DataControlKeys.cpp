@@ -18,9 +18,9 @@ bool changesText(QKeyEvent* event) {
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
         return true;
     }
-    for (const auto sequence : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
-                                QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-                                QKeySequence::DeleteEndOfLine}) {
+    for (const auto sequence :
+         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine}) {
         if (event->matches(sequence)) {
             return true;
         }

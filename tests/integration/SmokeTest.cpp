@@ -107,6 +107,29 @@ TEST_F(SmokeTest, MainWindowAppearsWithItsCaption) {
     screenshot(window, env("VESMORA_SCREENSHOT"));
 }
 
+TEST_F(SmokeTest, EditScheduleOpensTheEditingForm) {
+    ASSERT_TRUE(
+        tool({str("import"), m_dir.path(), env("VESMORA_SOURCE_DIR") + str("/assets/sample-timetable.csv")}));
+    ASSERT_NO_FATAL_FAILURE(startBell());
+    const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
+    ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
+    // "Edit schedule" stands at the right of the top bar.
+    ASSERT_TRUE(run(str("xdotool"), {str("mousemove"), str("--window"), window, str("594"), str("19"),
+                                     str("click"), str("1")}));
+    std::optional<QString> geometry;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        geometry = run(str("xdotool"), {str("getwindowgeometry"), window});
+        if (geometry && geometry->contains(str("Geometry: 828x600"))) {
+            break;
+        }
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(geometry);
+    EXPECT_TRUE(geometry->contains(str("Geometry: 828x600"))) << geometry->toStdString();
+    QThread::msleep(500);
+    screenshot(window, env("VESMORA_EDIT_SCREENSHOT"));
+}
+
 TEST_F(SmokeTest, PopupOpensAlongTheBottomAtARing) {
     // A session a few seconds from now, on the day it falls on.
     const QDateTime start = QDateTime::currentDateTime().addSecs(5);

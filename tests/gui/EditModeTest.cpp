@@ -1,0 +1,632 @@
+#include "MainWindowHarness.h"
+
+#include "DBComboBox.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "DBRadioGroup.h"
+
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using H = MainWindowHarness;
+using Nav = DBNavigator::NavigateBtn;
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The real window on a small week, started on Monday at 8:30, so that the next session is the
+// second Monday row.
+class EditModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.store.addSession(str("MON"), str("08:00:00"), str("Assembly"));
+        h.store.addSession(str("MON"), str("08:40:00"), str("  Mathematics "));
+        h.store.addSession(str("MON"), str("09:20:00"), str("Science"), str("W"));
+        h.store.addSession(str("TUE"), str("08:10:00"), str("Tuesday only"));
+        h.store.addSession(str("WED"), str("08:00:00"), str("Wednesday assembly"));
+        h.store.addSession(str("WED"), str("10:00:00"), str("Wednesday art"));
+        start();
+    }
+
+    void start() {
+        w = &h.start(H::at(0, 8, 30));
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    template <typename T = QWidget> T* child(const char* name) const {
+        T* found = w->findChild<T*>(str(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    Table& table() const { return w->tblJADUAL(); }
+    QString field(const char* name) const { return table().FieldByName(str(name)).AsString(); }
+    QString inFile(const char* column, const char* activity) {
+        return h.store
+            .scalar(str("SELECT %1 FROM jadual WHERE Activity = ?").arg(str(column)), {str(activity)})
+            .toString();
+    }
+
+    void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
+    void nav(Nav button) {
+        QTest::mouseClick(child<DBNavigator>("DBNavigator1")->button(button), Qt::LeftButton);
+    }
+    void enterEditMode() {
+        click("bbtTimer");
+        ASSERT_FALSE(w->TimerOn());
+    }
+    // Focuses the control, selects its text and types over it, as a user does.
+    void typeOver(const char* name, const QString& text) {
+        QWidget* control = child(name);
+        control->setFocus(Qt::MouseFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->selectAll();
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            combo->lineEdit()->selectAll();
+        }
+        QTest::keyClicks(control, text);
+    }
+    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    int grid() const {
+        const QModelIndexList rows = child<DBGrid>("DBGrid1")->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.front().row() : -1;
+    }
+
+    H h;
+    RecordingMain* w = nullptr;
+};
+
+TEST_F(EditModeTest, EditingFormIsAsDesigned) {
+    const struct {
+        const char* name;
+        const char* text;
+        QRect place;
+    } controls[] = {
+        {"Label8", "EDITING FORM:", QRect(13, 5, 0, 0)},
+        {"Label18", "to day is:", QRect(210, 11, 0, 0)},
+        {"Label6", "Filter:", QRect(290, 11, 0, 0)},
+        {"cbDay", "MON", QRect(319, 8, 62, 21)},
+        {"DBComboBox1", "", QRect(114, 32, 85, 21)},
+        {"dbeSesStart", "", QRect(113, 55, 72, 21)},
+        {"Label1", "<=Required field for triggering.", QRect(188, 54, 0, 0)},
+        {"dbeSesStop", "", QRect(113, 77, 72, 21)},
+        {"dbeActivity", "", QRect(113, 100, 193, 21)},
+        {"dbcTone1", "", QRect(113, 123, 145, 21)},
+        {"BitBtn3", "Try", QRect(259, 122, 47, 21)},
+        {"Bevel1", "", QRect(34, 145, 624, 100)},
+        {"Label15", "Media Type:", QRect(40, 156, 0, 0)},
+        {"dbrMEDIA", "", QRect(164, 146, 206, 29)},
+        {"Label12", "Text to speech in English.", QRect(40, 179, 0, 0)},
+        {"dbeTXT", "", QRect(164, 177, 442, 21)},
+        {"BitBtn9", "Try", QRect(607, 176, 47, 21)},
+        {"Label11", "WAV - Attention1", QRect(40, 202, 0, 0)},
+        {"dbeWAV", "", QRect(164, 199, 104, 21)},
+        {"bbtOpenWAV", "WAV", QRect(269, 199, 58, 20)},
+        {"BitBtn8", "Creat your own WAV", QRect(332, 198, 109, 21)},
+        {"pnlRecord", "", QRect(331, 178, 178, 65)},
+        {"lblOnline", "You are online (Recording)", QRect(440, 206, 0, 0)},
+        {"Label16", "MP3 - Attention2", QRect(40, 225, 0, 0)},
+        {"dbeMP3", "", QRect(164, 222, 104, 21)},
+        {"bbtOpenMP3", "MP3", QRect(269, 223, 58, 20)},
+        {"Label17", "Tone (closing)", QRect(12, 250, 0, 0)},
+        {"dbcTone2", "", QRect(113, 247, 145, 21)},
+        {"BitBtn4", "Try", QRect(259, 247, 47, 21)},
+        {"Label13", "RECORD selector:", QRect(12, 282, 0, 0)},
+        {"DBNavigator1", "", QRect(111, 271, 300, 32)},
+    };
+    for (const auto& c : controls) {
+        const QWidget* control = child(c.name);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->parentWidget()->objectName(), str("pnlEdit")) << c.name;
+        if (c.place.width() > 0) {
+            EXPECT_EQ(control->geometry(), c.place) << c.name;
+        } else {
+            EXPECT_EQ(control->pos(), c.place.topLeft()) << c.name;
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            EXPECT_EQ(label->text(), str(c.text)) << c.name;
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text(), str(c.text)) << c.name;
+        }
+    }
+    EXPECT_EQ(child<QComboBox>("cbDay")->currentText(), str("MON"));
+    EXPECT_EQ(child("pnlEdit")->size(), QSize(691, 309));
+    EXPECT_EQ(child<QScrollArea>("ScrollBox1")->widget(), child("pnlEdit"));
+    EXPECT_EQ(child("pnlEditJadual")->height(), 324);
+    EXPECT_EQ(child("Panel2")->width(), 106);
+    EXPECT_TRUE(child("pnlRecord")->isHidden());
+    EXPECT_TRUE(child("lblOnline")->isHidden());
+
+    auto items = [](const QComboBox* combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i) {
+            texts << combo->itemText(i);
+        }
+        return texts;
+    };
+    const QStringList days{str("SUN"), str("MON"), str("TUE"), str("WED"),
+                           str("THU"), str("FRI"), str("SAT")};
+    const QStringList tones{str("DoorBell1"), str("DoorBell2"), str("BelSekolah"),
+                            str("notify"),    str("HandBell1"), str("HandBell2")};
+    EXPECT_EQ(items(child<QComboBox>("cbDay")), days + QStringList{str("all")});
+    EXPECT_EQ(items(child<QComboBox>("DBComboBox1")), days);
+    EXPECT_EQ(items(child<QComboBox>("dbcTone1")), tones + QStringList{QString()});
+    EXPECT_EQ(items(child<QComboBox>("dbcTone2")), tones);
+    for (const char* combo : {"cbDay", "DBComboBox1", "dbcTone1", "dbcTone2"}) {
+        EXPECT_TRUE(child<QComboBox>(combo)->isEditable()) << combo;
+    }
+    const auto* media = child<DBRadioGroup>("dbrMEDIA");
+    EXPECT_EQ(media->button(0)->text(), str("Text"));
+    EXPECT_EQ(media->button(1)->text(), str("WAV file"));
+    EXPECT_EQ(media->button(2)->text(), str("MP3 file"));
+    EXPECT_EQ(media->button(0)->y(), media->button(2)->y()) << "three columns";
+    for (const char* tryButton : {"BitBtn3", "BitBtn9", "BitBtn4"}) {
+        EXPECT_EQ(child(tryButton)->focusPolicy(), Qt::ClickFocus) << tryButton << " has no tab stop";
+    }
+
+    enterEditMode();
+    const auto* navigator = child<DBNavigator>("DBNavigator1");
+    for (int i = 0; i < DBNavigator::kButtonCount; ++i) {
+        if (i > 0) {
+            EXPECT_LT(navigator->button(Nav(i - 1))->x(), navigator->button(Nav(i))->x()) << i;
+        }
+        EXPECT_EQ(navigator->button(Nav(i))->focusPolicy(), Qt::NoFocus) << i;
+    }
+
+    // The tab order of the form, as Tab walks it with the row in edit state.
+    nav(Nav::nbEdit);
+    child<QPushButton>("BitBtn8")->click();
+    child("DBComboBox1")->setFocus(Qt::TabFocusReason);
+    QStringList walked{focused()->objectName()};
+    for (int step = 0; step < 12; ++step) {
+        key(Qt::Key_Tab);
+        walked << (qobject_cast<QRadioButton*>(focused()) ? str("dbrMEDIA") : focused()->objectName());
+    }
+    EXPECT_EQ(walked,
+              QStringList({str("DBComboBox1"), str("dbeSesStart"), str("dbeSesStop"), str("dbeActivity"),
+                           str("dbcTone1"), str("dbrMEDIA"), str("dbeTXT"), str("dbeWAV"), str("dbeMP3"),
+                           str("dbcTone2"), str("BitBtn1"), str("cbDay"), str("BitBtn8")}));
+    EXPECT_TRUE(h.dialogs.records().isEmpty());
+}
+
+TEST_F(EditModeTest, TwoClicksOnTheTimerButtonComeBackToTodayAndTheNextSession) {
+    auto* timer = child<QPushButton>("bbtTimer");
+    h.tickAt(H::at(0, 8, 30, 5));
+    enterEditMode();
+    EXPECT_EQ(w->height(), 600);
+    EXPECT_EQ(timer->text(), str("Timer ON/CloseEdit"));
+    EXPECT_EQ(timer->toolTip(), str("Edit time table"));
+    EXPECT_TRUE(child("pnlEditJadual")->isVisible());
+    EXPECT_TRUE(child("DBNavigator1")->isVisible());
+    EXPECT_TRUE(child("pnlUpDown")->isVisible());
+    EXPECT_TRUE(child("bbtEXIT")->isHidden());
+    EXPECT_TRUE(child("bbtMin")->isHidden());
+    EXPECT_EQ(child<QLabel>("lblFilter")->text(), str("MON"));
+    EXPECT_EQ(table().Filter(), str("TheDay=\"MON\"")) << "the filter stays";
+    EXPECT_EQ(h.text("dbeSesStart"), str("8:40:00 AM")) << "the cursor stays on the next session";
+
+    // The clock stands still, and the session at 8:40 does not ring.
+    h.runUntil(H::at(0, 8, 41));
+    EXPECT_EQ(h.text("edtTrigger"), str("8:30:05 AM"));
+    EXPECT_TRUE(w->rings.empty());
+
+    // Another day, then every day, chosen meanwhile.
+    for (const char* day : {"WED", "all"}) {
+        child<QComboBox>("cbDay")->setCurrentText(str(day));
+        nav(Nav::nbLast);
+    }
+    EXPECT_EQ(table().RecordCount(), 6);
+
+    click("bbtTimer");
+    EXPECT_TRUE(w->TimerOn());
+    EXPECT_EQ(w->height(), 471);
+    EXPECT_EQ(timer->text(), str("Edit schedule"));
+    EXPECT_EQ(table().Filter(), str("TheDay=\"MON\""));
+    EXPECT_TRUE(table().Filtered());
+    EXPECT_EQ(table().RecordCount(), 3);
+    EXPECT_EQ(h.text("dbeNextSesStart"), str("9:20:00 AM")) << "the next session at 8:41";
+    EXPECT_TRUE(child("pnlEditJadual")->isHidden());
+    EXPECT_TRUE(child("DBNavigator1")->isHidden());
+    EXPECT_TRUE(child("pnlUpDown")->isHidden());
+    EXPECT_TRUE(child("bbtEXIT")->isVisible());
+    EXPECT_TRUE(child("bbtMin")->isVisible());
+    EXPECT_EQ(child<QComboBox>("cbDay")->currentText(), str("all")) << "the day box keeps its text";
+    h.runUntil(H::at(0, 9, 20, 1));
+    EXPECT_EQ(h.rungActivities(), std::vector<QString>{str("Science")});
+}
+
+TEST_F(EditModeTest, DayFilterFollowsEveryChangeOfTheDayBox) {
+    enterEditMode();
+    auto* cbDay = child<QComboBox>("cbDay");
+    cbDay->setFocus();
+    cbDay->lineEdit()->selectAll();
+    const struct {
+        const char* typed;
+        const char* filter;
+        int rows;
+    } letters[] = {{"W", "TheDay=\"W\"", 0}, {"E", "TheDay=\"WE\"", 0}, {"D", "TheDay=\"WED\"", 2}};
+    for (const auto& letter : letters) {
+        QTest::keyClicks(cbDay, str(letter.typed));
+        EXPECT_EQ(table().Filter(), str(letter.filter));
+        EXPECT_TRUE(table().Filtered());
+        EXPECT_EQ(table().RecordCount(), letter.rows) << letter.filter;
+    }
+    EXPECT_EQ(h.text("dbeActivity"), str("Wednesday assembly")) << "the first row of the new day";
+
+    const struct {
+        const char* text;
+        const char* filter;
+        bool filtered;
+        int rows;
+    } texts[] = {{" MON ", "TheDay=\"MON\"", true, 3},
+                 {"ALL", "TheDay=\"ALL\"", true, 0},
+                 {" all", "TheDay=\"all\"", true, 0},
+                 {"all", "", false, 6},
+                 {"TUE", "TheDay=\"TUE\"", true, 1}};
+    for (const auto& c : texts) {
+        cbDay->setEditText(str(c.text));
+        EXPECT_EQ(table().Filter(), str(c.filter)) << c.text;
+        EXPECT_EQ(table().Filtered(), c.filtered) << c.text;
+        EXPECT_EQ(table().RecordCount(), c.rows) << c.text;
+        EXPECT_EQ(table().RecNo(), c.rows ? 0 : -1) << c.text;
+    }
+    // "all": every row of every day in index order.
+    cbDay->setEditText(str("all"));
+    QStringList order;
+    for (int row = 0; row < table().RecordCount(); ++row) {
+        order << table().DisplayText(row, table().FieldByName(str("TheDay")).Index());
+    }
+    EXPECT_EQ(order, QStringList({str("MON"), str("MON"), str("MON"), str("TUE"), str("WED"), str("WED")}));
+    EXPECT_TRUE(h.dialogs.records().isEmpty());
+}
+
+// How a changed row is left without the navigator's post button.
+enum class Leave { NavigatorMove, DayChange, LeavingEditMode };
+
+class LeavingARow : public EditModeTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(LeavingARow, ChangedRowIsPostedAndSurvivesAReopen) {
+    enterEditMode();
+    typeOver("dbeActivity", str("Algebra"));
+    EXPECT_EQ(table().State(), DataSetState::Edit) << "typing starts edit state";
+    EXPECT_EQ(field("Activity"), str("  Mathematics ")) << "not handed over while the focus stays";
+    switch (GetParam()) {
+    case Leave::NavigatorMove:
+        nav(Nav::nbNext);
+        EXPECT_EQ(h.text("dbeActivity"), str("Science"));
+        break;
+    case Leave::DayChange:
+        child<QComboBox>("cbDay")->setCurrentText(str("TUE"));
+        EXPECT_EQ(h.text("dbeActivity"), str("Tuesday only"));
+        break;
+    case Leave::LeavingEditMode:
+        click("bbtTimer");
+        EXPECT_TRUE(w->TimerOn());
+        break;
+    }
+    EXPECT_EQ(table().State(), DataSetState::Browse);
+    EXPECT_EQ(inFile("SesStart", "Algebra"), str("08:40:00"));
+    EXPECT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("; ")).toStdString();
+
+    h.window.reset();
+    start();
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Algebra")) << "the next session at 8:30, read from the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(EditModeTest, LeavingARow,
+                         ::testing::Values(Leave::NavigatorMove, Leave::DayChange, Leave::LeavingEditMode));
+
+TEST_F(EditModeTest, EachControlHandsItsTextToTheRowAndPostWritesIt) {
+    enterEditMode();
+    nav(Nav::nbEdit);
+    ASSERT_EQ(table().State(), DataSetState::Edit);
+    typeOver("DBComboBox1", str("MONDAY"));
+    typeOver("dbeSesStop", str("9:15"));
+    typeOver("dbcTone1", str("HandBell2"));
+    auto* mp3 = child<DBRadioGroup>("dbrMEDIA")->button(2);
+    QTest::mouseClick(mp3, Qt::LeftButton);
+    EXPECT_TRUE(mp3->isChecked());
+    typeOver("dbeMP3", str("lesson.mp3"));
+    typeOver("dbcTone2", str("BelSekolah"));
+    nav(Nav::nbPost);
+    const QString row =
+        str("SELECT TheDay || '|' || SesStop || '|' || Tone1 || '|' || Media || '|' || MP3 || '|' || "
+            "Tone2 FROM jadual WHERE SesStart = '08:40:00'");
+    EXPECT_EQ(h.store.scalar(row).toString(), str("MONDAY|09:15:00|HandBell2|M|lesson.mp3|BelSekolah"));
+    EXPECT_EQ(table().RecordCount(), 2) << "a day typed in another form leaves today's filter";
+    child<QComboBox>("cbDay")->setCurrentText(str("all"));
+    EXPECT_EQ(table().RecordCount(), 6);
+}
+
+TEST_F(EditModeTest, TypingOutsideEditStateStartsItAndTextPutInByTheProgramIsRefusedOnLeaving) {
+    enterEditMode();
+    // The prefill puts text into the control without starting edit state.
+    child("dbeTXT")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(h.text("dbeTXT"), str("Mathematics"));
+    EXPECT_EQ(table().State(), DataSetState::Browse);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), child("dbeTXT")) << "the focus stays";
+    EXPECT_EQ(h.dialogs.records(),
+              QStringList{str("error: vesmora: tblJADUAL: Dataset not in edit or insert mode.")});
+    // Escape brings back the field's value, and the control can be left.
+    key(Qt::Key_Escape);
+    EXPECT_EQ(h.text("dbeTXT"), QString());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), child("dbeWAV"));
+
+    // The first character typed starts edit state, which shows the field's value again first.
+    child("dbeTXT")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(h.text("dbeTXT"), str("Mathematics"));
+    QTest::keyClicks(focused(), str("X"));
+    EXPECT_EQ(table().State(), DataSetState::Edit);
+    EXPECT_EQ(h.text("dbeTXT"), str("X"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(field("TXT"), str("X"));
+    EXPECT_EQ(h.dialogs.records().size(), 1);
+}
+
+TEST_F(EditModeTest, EscapeBringsBackTheFieldsValue) {
+    enterEditMode();
+    typeOver("dbeActivity", str("Algebra"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(h.text("dbeActivity"), str("  Mathematics "));
+    EXPECT_FALSE(child<DBEdit>("dbeActivity")->modified());
+    typeOver("dbcTone1", str("HandBell2"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(child<QComboBox>("dbcTone1")->currentText(), str("DoorBell1"));
+    nav(Nav::nbNext);
+    EXPECT_EQ(inFile("Tone1", "  Mathematics "), str("DoorBell1"));
+    EXPECT_TRUE(h.dialogs.records().isEmpty());
+}
+
+TEST_F(EditModeTest, InvalidStartTimeIsReportedAndTheRowKeepsItsStateAndTheFocus) {
+    enterEditMode();
+    typeOver("dbeSesStart", str("25:00:00"));
+    key(Qt::Key_Tab);
+    const QStringList refused{str("error: vesmora: '25:00:00' is not a valid time.")};
+    EXPECT_EQ(h.dialogs.records(), refused);
+    EXPECT_EQ(focused(), child("dbeSesStart"));
+    EXPECT_EQ(table().State(), DataSetState::Edit);
+    EXPECT_EQ(field("SesStart"), str("8:40:00 AM"));
+
+    // Moving on is refused as well: the cursor stays.
+    nav(Nav::nbNext);
+    EXPECT_EQ(h.dialogs.records(), refused + refused);
+    EXPECT_EQ(table().RecNo(), 1);
+    EXPECT_EQ(table().State(), DataSetState::Edit);
+
+    typeOver("dbeSesStart", str("8:45 AM"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(h.text("dbeSesStart"), str("8:45:00 AM")) << "shown as the field reads";
+    nav(Nav::nbPost);
+    EXPECT_EQ(inFile("SesStart", "  Mathematics "), str("08:45:00"));
+}
+
+TEST_F(EditModeTest, DeleteAsksFirstAndDeletesOnlyOnOK) {
+    enterEditMode();
+    h.dialogs.answerConfirm(false);
+    nav(Nav::nbDelete);
+    EXPECT_EQ(h.dialogs.records(), QStringList{str("confirm: Confirm: Delete record?")});
+    EXPECT_EQ(h.store.scalar(str("SELECT COUNT(*) FROM jadual")).toInt(), 6);
+    EXPECT_EQ(table().RecordCount(), 3);
+
+    h.dialogs.answerConfirm(true);
+    nav(Nav::nbDelete);
+    EXPECT_EQ(h.store.scalar(str("SELECT COUNT(*) FROM jadual")).toInt(), 5);
+    EXPECT_TRUE(inFile("SesStart", "  Mathematics ").isEmpty());
+    EXPECT_EQ(table().RecordCount(), 2);
+    EXPECT_EQ(h.text("dbeActivity"), str("Science"));
+}
+
+TEST_F(EditModeTest, InsertShowsAnEmptyRowThatCancelDropsAndPostWrites) {
+    enterEditMode();
+    nav(Nav::nbInsert);
+    EXPECT_EQ(table().State(), DataSetState::Insert);
+    EXPECT_EQ(table().RecordCount(), 4);
+    EXPECT_EQ(child<DBGrid>("DBGrid1")->model()->rowCount(), 4);
+    for (const char* edit : {"dbeSesStart", "dbeActivity", "dbeTXT"}) {
+        EXPECT_EQ(h.text(edit), QString()) << edit;
+    }
+    EXPECT_EQ(child<DBRadioGroup>("dbrMEDIA")->itemIndex(), -1);
+    typeOver("dbeActivity", str("Dropped"));
+    nav(Nav::nbCancel);
+    EXPECT_EQ(table().State(), DataSetState::Browse);
+    EXPECT_EQ(table().RecordCount(), 3);
+    EXPECT_EQ(h.text("dbeActivity"), str("  Mathematics "));
+    EXPECT_EQ(h.store.scalar(str("SELECT COUNT(*) FROM jadual")).toInt(), 6);
+
+    nav(Nav::nbInsert);
+    typeOver("DBComboBox1", str("MON"));
+    typeOver("dbeSesStart", str("10:00:00"));
+    typeOver("dbeActivity", str("Break"));
+    nav(Nav::nbPost);
+    EXPECT_EQ(inFile("SesStart", "Break"), str("10:00:00"));
+    EXPECT_EQ(table().RecordCount(), 4);
+    EXPECT_EQ(table().RecNo(), 3) << "in its place in the index";
+    EXPECT_EQ(grid(), 3);
+}
+
+TEST_F(EditModeTest, PickersTakeTheBareNameOfAFileInTheProgramsFolder) {
+    QTemporaryDir elsewhere;
+    for (const QString& path :
+         QStringList{h.store.dir() + str("chime.wav"), elsewhere.filePath(str("chime.wav")),
+                     elsewhere.filePath(str("other.wav")), h.store.dir() + str("news.mp3")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    enterEditMode();
+    nav(Nav::nbEdit);
+    const QString request = str("open: wav | WAV files only|*.wav | ") + h.store.dir();
+    const QString notHere =
+        str("message: vesmora: ") + h.store.dir() +
+        str("other.wav not found\rWAV file, should be in the same directory with Vesmora.exe");
+    const struct {
+        std::optional<QString> chosen;
+        const char* shown;
+        QStringList records;
+    } cases[] = {
+        {h.store.dir() + str("chime.wav"), "chime.wav", {request}},
+        {std::nullopt, "chime.wav", {request}},
+        {elsewhere.filePath(str("other.wav")), "", {request, notHere}},
+        {elsewhere.filePath(str("chime.wav")), "chime.wav", {request}},
+    };
+    for (const auto& c : cases) {
+        const QStringList before = h.dialogs.records();
+        h.dialogs.answerOpenFile(c.chosen);
+        click("bbtOpenWAV");
+        EXPECT_EQ(h.text("dbeWAV"), str(c.shown)) << c.chosen.value_or(str("cancelled")).toStdString();
+        EXPECT_EQ(h.dialogs.records().mid(before.size()), c.records);
+    }
+    h.dialogs.answerOpenFile(h.store.dir() + str("news.mp3"));
+    click("bbtOpenMP3");
+    EXPECT_EQ(h.dialogs.records().last(), str("open: mp3 | mp3 files only|*.mp3 | ") + h.store.dir());
+    EXPECT_EQ(h.text("dbeMP3"), str("news.mp3"));
+    nav(Nav::nbPost);
+    EXPECT_EQ(inFile("WAV", "  Mathematics "), str("chime.wav"));
+    EXPECT_EQ(inFile("MP3", "  Mathematics "), str("news.mp3"));
+
+    // A name not in the folder empties the MP3 box with its own second line.
+    h.dialogs.answerOpenFile(elsewhere.filePath(str("other.wav")));
+    click("bbtOpenMP3");
+    EXPECT_TRUE(h.dialogs.records().last().endsWith(
+        str("\rMP3 file, should be in the same directory with Vesmora.exe")));
+    EXPECT_EQ(h.text("dbeMP3"), QString());
+}
+
+TEST_F(EditModeTest, TextPrefillFollowsTheChosenMedium) {
+    enterEditMode();
+    nav(Nav::nbEdit);
+    typeOver("dbeTXT", str("typed before"));
+    child("dbeSesStop")->setFocus(Qt::TabFocusReason);
+    child("dbeTXT")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(h.text("dbeTXT"), str("Mathematics")) << "the trimmed activity replaces what was typed";
+
+    QTest::mouseClick(child<DBRadioGroup>("dbrMEDIA")->button(1), Qt::LeftButton);
+    child("dbeTXT")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(h.text("dbeTXT"), QString()) << "\"WAV file\" is chosen";
+    nav(Nav::nbPost);
+    EXPECT_EQ(inFile("Media", "  Mathematics "), str("W"));
+    EXPECT_EQ(inFile("TXT", "  Mathematics "), QString());
+}
+
+TEST_F(EditModeTest, EnterMovesTheFocusOnInTabOrder) {
+    enterEditMode();
+    const struct {
+        const char* from;
+        const char* to;
+    } cases[] = {{"DBComboBox1", "dbeSesStart"}, {"dbeSesStart", "dbeSesStop"}, {"dbeActivity", "dbcTone1"},
+                 {"dbeTXT", "dbeWAV"},           {"dbeWAV", "dbeMP3"},          {"dbeMP3", "dbcTone2"}};
+    nav(Nav::nbEdit);
+    for (const auto& c : cases) {
+        child(c.from)->setFocus(Qt::MouseFocusReason);
+        const QString before = c.from == std::string("DBComboBox1") ? child<QComboBox>(c.from)->currentText()
+                                                                    : child<QLineEdit>(c.from)->text();
+        key(Qt::Key_Return);
+        EXPECT_EQ(focused(), child(c.to)) << c.from;
+        const QString after = c.from == std::string("DBComboBox1") ? child<QComboBox>(c.from)->currentText()
+                                                                   : child<QLineEdit>(c.from)->text();
+        EXPECT_EQ(after, before) << c.from << " never receives the carriage return";
+    }
+    EXPECT_TRUE(h.dialogs.records().isEmpty());
+}
+
+TEST_F(EditModeTest, UpAndDownStopAtTheEnds) {
+    enterEditMode();
+    nav(Nav::nbFirst);
+    click("BitBtn5");
+    EXPECT_EQ(table().RecNo(), 0);
+    EXPECT_EQ(h.text("dbeActivity"), str("Assembly"));
+    for (int i = 0; i < 3; ++i) {
+        click("BitBtn7");
+    }
+    EXPECT_EQ(table().RecNo(), 2);
+    EXPECT_EQ(h.text("dbeActivity"), str("Science"));
+    EXPECT_EQ(grid(), 2);
+    click("BitBtn5");
+    EXPECT_EQ(h.text("dbeActivity"), str("  Mathematics "));
+}
+
+TEST_F(EditModeTest, ToneTrialsPlayFromTheProgramsFolderAndTheTextTrialSpeaks) {
+    h.store.exec(str("UPDATE jadual SET Tone1 = '', Tone2 = ' HandBell1', TXT = '  Hello there ' "
+                     "WHERE SesStart = '08:40:00'"));
+    h.window.reset();
+    start();
+    enterEditMode();
+    click("BitBtn3");
+    click("BitBtn4");
+    nav(Nav::nbPrior);
+    click("BitBtn3");
+    EXPECT_EQ(h.sound.paths, QStringList({h.store.dir() + str(".wav"), h.store.dir() + str(" HandBell1.wav"),
+                                          h.store.dir() + str("DoorBell1.wav")}));
+
+    nav(Nav::nbNext);
+    click("BitBtn9");
+    EXPECT_TRUE(h.journal.entries().contains(str("speak Hello there")));
+    EXPECT_EQ(h.speech.voicesAlive, 0) << "released when the trial ends";
+
+    h.journal.clear();
+    nav(Nav::nbEdit);
+    typeOver("dbeTXT", str("   "));
+    click("BitBtn9");
+    EXPECT_TRUE(h.journal.entries().filter(str("speak")).isEmpty()) << "blanks only: nothing is spoken";
+
+    typeOver("dbeTXT", str("Hello"));
+    h.speech.noService = true;
+    click("BitBtn9");
+    EXPECT_EQ(h.dialogs.records().last(), str("error: vesmora: Invalid class string."));
+}
+
+TEST_F(EditModeTest, GridPanelTurnsOnDoubleClickAndAChosenRowPostsTheChangedOne) {
+    enterEditMode();
+    auto* label = child("Label8");
+    QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_TRUE(child("pnlBrowse")->isEnabled());
+    typeOver("dbeActivity", str("Algebra"));
+    auto* gridView = child<DBGrid>("DBGrid1");
+    const QRect firstRow = gridView->visualRect(gridView->model()->index(0, 0));
+    QTest::mouseClick(gridView->viewport(), Qt::LeftButton, {}, firstRow.center());
+    EXPECT_EQ(table().RecNo(), 0);
+    EXPECT_EQ(h.text("dbeActivity"), str("Assembly"));
+    EXPECT_EQ(inFile("SesStart", "Algebra"), str("08:40:00"));
+    QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_FALSE(child("pnlBrowse")->isEnabled());
+
+    click("BitBtn8");
+    EXPECT_TRUE(child("pnlRecord")->isVisible());
+    click("BitBtn1");
+    EXPECT_TRUE(child("pnlRecord")->isHidden());
+}
+
+TEST_F(EditModeTest, MidnightInEditModeWaitsForWatchMode) {
+    h.runUntil(H::at(0, 23, 59, 50));
+    w->rings.clear();
+    enterEditMode();
+    h.runUntil(H::at(1, 0, 0, 30));
+    EXPECT_EQ(w->TodayCode(), str("MON")) << "no new day while editing";
+    click("bbtTimer");
+    EXPECT_EQ(table().Filter(), str("TheDay=\"MON\"")) << "the day edit mode began on";
+    h.runUntil(H::at(1, 0, 0, 32));
+    EXPECT_EQ(w->TodayCode(), str("TUE"));
+    EXPECT_EQ(table().Filter(), str("TheDay=\"TUE\""));
+    h.runUntil(H::at(1, 8, 10, 1));
+    EXPECT_EQ(h.rungActivities(), std::vector<QString>{str("Tuesday only")});
+}
+
+} // namespace
