@@ -82,6 +82,10 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
+    // Text still in a control reaches the file before the controls go; a refusal is shown.
+    if (m_tblJADUAL.Active()) {
+        m_guard([this] { m_tblJADUAL.CheckBrowseMode(); });
+    }
     // The controls are bound to the store; they go before it does.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }

@@ -8,6 +8,7 @@
 #include "Text.h"
 #include "ui_uJadual.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -118,18 +119,28 @@ void TfrmMain::setUpEditor() {
             m_guard([this, method] { (this->*method)(); });
         };
     };
-    connect(ui->bbtTimer, &QPushButton::clicked, this, handler(&TfrmMain::bbtTimerClick));
+    // A click lands only where the focus could go: a control that refused to let go of it, for a
+    // value the store will not take, keeps the click from acting on the row a second time.
+    const auto onClick = [this, handler](QPushButton* button, void (TfrmMain::*method)()) {
+        connect(button, &QPushButton::clicked, this, [this, button, run = handler(method)] {
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus == button || !(button->focusPolicy() & Qt::ClickFocus) || !isActiveWindow()) {
+                run();
+            }
+        });
+    };
+    onClick(ui->bbtTimer, &TfrmMain::bbtTimerClick);
+    onClick(ui->BitBtn3, &TfrmMain::BitBtn3Click);
+    onClick(ui->BitBtn4, &TfrmMain::BitBtn4Click);
+    onClick(ui->BitBtn9, &TfrmMain::BitBtn9Click);
+    onClick(ui->bbtOpenWAV, &TfrmMain::bbtOpenWAVClick);
+    onClick(ui->bbtOpenMP3, &TfrmMain::bbtOpenMP3Click);
+    onClick(ui->BitBtn7, &TfrmMain::BitBtn7Click);
+    onClick(ui->BitBtn5, &TfrmMain::BitBtn5Click);
+    onClick(ui->BitBtn8, &TfrmMain::BitBtn8Click);
+    onClick(ui->BitBtn1, &TfrmMain::BitBtn1Click);
     connect(ui->cbDay, &QComboBox::editTextChanged, this, handler(&TfrmMain::cbDayChange));
-    connect(ui->BitBtn3, &QPushButton::clicked, this, handler(&TfrmMain::BitBtn3Click));
-    connect(ui->BitBtn4, &QPushButton::clicked, this, handler(&TfrmMain::BitBtn4Click));
-    connect(ui->BitBtn9, &QPushButton::clicked, this, handler(&TfrmMain::BitBtn9Click));
-    connect(ui->bbtOpenWAV, &QPushButton::clicked, this, handler(&TfrmMain::bbtOpenWAVClick));
-    connect(ui->bbtOpenMP3, &QPushButton::clicked, this, handler(&TfrmMain::bbtOpenMP3Click));
     connect(ui->dbeTXT, &DBEdit::entered, this, handler(&TfrmMain::dbeTXTEnter));
-    connect(ui->BitBtn7, &QPushButton::clicked, this, handler(&TfrmMain::BitBtn7Click));
-    connect(ui->BitBtn5, &QPushButton::clicked, this, handler(&TfrmMain::BitBtn5Click));
-    connect(ui->BitBtn8, &QPushButton::clicked, this, handler(&TfrmMain::BitBtn8Click));
-    connect(ui->BitBtn1, &QPushButton::clicked, this, handler(&TfrmMain::BitBtn1Click));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -192,7 +192,7 @@ TEST_F(EditModeTest, EditingFormIsAsDesigned) {
 
     // The tab order of the form, as Tab walks it with the row in edit state.
     nav(Nav::nbEdit);
-    child<QPushButton>("BitBtn8")->click();
+    click("BitBtn8");
     child("DBComboBox1")->setFocus(Qt::TabFocusReason);
     QStringList walked{focused()->objectName()};
     for (int step = 0; step < 12; ++step) {
@@ -396,27 +396,51 @@ TEST_F(EditModeTest, EscapeBringsBackTheFieldsValue) {
     EXPECT_TRUE(h.dialogs.records().isEmpty());
 }
 
-TEST_F(EditModeTest, InvalidStartTimeIsReportedAndTheRowKeepsItsStateAndTheFocus) {
+TEST_F(EditModeTest, RefusedValueIsReportedAndTheRowKeepsItsStateAndTheFocus) {
+    const struct {
+        const char* control;
+        const char* typed;
+        const char* error;
+        const char* fixed;
+    } cases[] = {
+        {"dbeSesStart", "25:00:00", "'25:00:00' is not a valid time", "8:45 AM"},
+        {"DBComboBox1", "WEDNESDAY!!", "tblJADUAL: Field 'TheDay' holds at most 10 characters, not 11",
+         "MON"},
+    };
     enterEditMode();
-    typeOver("dbeSesStart", str("25:00:00"));
-    key(Qt::Key_Tab);
-    const QStringList refused{str("error: vesmora: '25:00:00' is not a valid time.")};
-    EXPECT_EQ(h.dialogs.records(), refused);
-    EXPECT_EQ(focused(), child("dbeSesStart"));
-    EXPECT_EQ(table().State(), DataSetState::Edit);
-    EXPECT_EQ(field("SesStart"), str("8:40:00 AM"));
+    for (const auto& c : cases) {
+        const qsizetype before = h.dialogs.records().size();
+        typeOver(c.control, str(c.typed));
+        key(Qt::Key_Tab);
+        const QString refused = str("error: vesmora: ") + str(c.error) + str(".");
+        EXPECT_EQ(h.dialogs.records().mid(before), QStringList{refused}) << c.control;
+        EXPECT_EQ(focused(), child(c.control)) << c.control;
+        EXPECT_EQ(table().State(), DataSetState::Edit) << c.control;
 
-    // Moving on is refused as well: the cursor stays.
-    nav(Nav::nbNext);
-    EXPECT_EQ(h.dialogs.records(), refused + refused);
-    EXPECT_EQ(table().RecNo(), 1);
-    EXPECT_EQ(table().State(), DataSetState::Edit);
+        // Moving on, and leaving edit mode, are refused as well, each with one box: the row and the
+        // mode stay.
+        nav(Nav::nbNext);
+        click("bbtTimer");
+        EXPECT_EQ(h.dialogs.records().mid(before), QStringList({refused, refused, refused})) << c.control;
+        EXPECT_EQ(table().RecNo(), 1) << c.control;
+        EXPECT_EQ(table().State(), DataSetState::Edit) << c.control;
+        EXPECT_FALSE(w->TimerOn()) << c.control;
+        EXPECT_TRUE(child("pnlEditJadual")->isVisible()) << c.control;
 
-    typeOver("dbeSesStart", str("8:45 AM"));
-    key(Qt::Key_Tab);
+        typeOver(c.control, str(c.fixed));
+        key(Qt::Key_Tab);
+    }
     EXPECT_EQ(h.text("dbeSesStart"), str("8:45:00 AM")) << "shown as the field reads";
     nav(Nav::nbPost);
     EXPECT_EQ(inFile("SesStart", "  Mathematics "), str("08:45:00"));
+    EXPECT_EQ(field("SesStart"), str("8:45:00 AM"));
+}
+
+TEST_F(EditModeTest, TextStillInAControlReachesTheFileWhenTheProgramEnds) {
+    enterEditMode();
+    typeOver("dbeActivity", str("Algebra"));
+    h.window.reset();
+    EXPECT_EQ(inFile("SesStart", "Algebra"), str("08:40:00"));
 }
 
 TEST_F(EditModeTest, DeleteAsksFirstAndDeletesOnlyOnOK) {

@@ -113,6 +113,8 @@ TEST_F(SmokeTest, EditScheduleOpensTheEditingForm) {
     ASSERT_NO_FATAL_FAILURE(startBell());
     const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
     ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
+    // The clock stands still in edit mode: let it show a time first.
+    QThread::msleep(1500);
     // "Edit schedule" stands at the right of the top bar.
     ASSERT_TRUE(run(str("xdotool"), {str("mousemove"), str("--window"), window, str("594"), str("19"),
                                      str("click"), str("1")}));

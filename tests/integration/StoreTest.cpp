@@ -423,7 +423,9 @@ class RecordingLink : public DataLink {
 public:
     void activeChanged() override { events << QStringLiteral("active"); }
     void dataSetChanged() override { events << QStringLiteral("dataset"); }
-    void recordChanged(Field* field) override { events << QStringLiteral("record ") + field->FieldName(); }
+    void recordChanged(Field* field) override {
+        events << (field ? QStringLiteral("record ") + field->FieldName() : QStringLiteral("record"));
+    }
     void editingChanged() override { events << QStringLiteral("state"); }
     void updateData() override {
         events << QStringLiteral("update");
@@ -452,7 +454,7 @@ TEST_F(StoreTest, BoundControlsHearChangesAndHandTheirTextOverBeforeAPost) {
     link.pendingText = QStringLiteral("typed");
     tblJADUAL.Next();
     EXPECT_EQ(link.events,
-              (QStringList{QStringLiteral("state"), QStringLiteral("update"),
+              (QStringList{QStringLiteral("state"), QStringLiteral("record"), QStringLiteral("update"),
                            QStringLiteral("record Activity"), QStringLiteral("update"),
                            QStringLiteral("state"), QStringLiteral("dataset"), QStringLiteral("dataset")}));
     EXPECT_EQ(
