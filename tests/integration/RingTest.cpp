@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -163,6 +164,23 @@ TEST_F(RingTest, Mp3AnnouncementIsStillPlayingWhenThePopupOpens) {
     EXPECT_GT(rms(heard), audible) << "the MP3 stopped with the five seconds' wait";
     EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 523.25, 3.0);
     media.Close();
+}
+
+TEST_F(RingTest, ToneTrialPlaysTheProgramsOwnToneWhenStartedFromAnotherFolder) {
+    QTemporaryDir elsewhere;
+    const QString startedIn = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    start(monday(7, 0));
+    window->bbtTimerClick();
+    const qsizetype before = capture->position();
+    window->BitBtn3Click();
+    QTest::qWait(1000);
+    const std::vector<double> heard = capture->samplesSince(before);
+    QDir::setCurrent(startedIn);
+
+    EXPECT_GT(rms(heard), audible) << "the trial was silent";
+    EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 659.26, 3.0) << "not DoorBell1's chime";
+    EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
 }
 
 } // namespace
