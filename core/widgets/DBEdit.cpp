@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent), m_link([this] { showField(); }, [this] { m_link.field()->SetAsString(text()); }) {
@@ -31,7 +32,11 @@ void DBEdit::showField() {
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event) {
-    Q_EMIT entered();
+    // The focus coming back from another window, a menu or a refused hand-over is no entering.
+    const Qt::FocusReason reason = event->reason();
+    if (!m_refocusing && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        Q_EMIT entered();
+    }
     QLineEdit::focusInEvent(event);
 }
 
@@ -74,6 +79,7 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
     }
     m_link.handOver([this] {
         selectAll();
+        const QScopedValueRollback refocusing(m_refocusing, true);
         setFocus(Qt::OtherFocusReason);
     });
 }

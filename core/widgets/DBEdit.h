@@ -38,4 +38,5 @@ private:
 
     FieldDataLink m_link;
     DataControlKeys::KeyPressHandler m_onKeyPress;
+    bool m_refocusing = false;
 };

@@ -542,6 +542,15 @@ TEST_F(EditModeTest, TextPrefillFollowsTheChosenMedium) {
     child("dbeTXT")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(h.text("dbeTXT"), str("Mathematics")) << "the trimmed activity replaces what was typed";
 
+    // Coming back from another window is not entering the box again: the text typed stays.
+    typeOver("dbeTXT", str("Custom words"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(w);
+    EXPECT_EQ(focused(), child("dbeTXT"));
+    EXPECT_EQ(h.text("dbeTXT"), str("Custom words"));
+
     QTest::mouseClick(child<DBRadioGroup>("dbrMEDIA")->button(1), Qt::LeftButton);
     child("dbeTXT")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(h.text("dbeTXT"), QString()) << "\"WAV file\" is chosen";
