@@ -355,6 +355,21 @@ TEST_F(EditModeTest, EachControlHandsItsTextToTheRowAndPostWritesIt) {
     EXPECT_EQ(table().RecordCount(), 6);
 }
 
+TEST_F(EditModeTest, ChoosingFromAListStartsEditStateAndTheEmptyToneCanBeStored) {
+    enterEditMode();
+    auto* tone = child<DBComboBox>("dbcTone1");
+    for (const QString& item : {str("HandBell2"), QString()}) {
+        tone->showPopup();
+        EXPECT_EQ(table().State(), DataSetState::Edit) << "opening the list starts edit state";
+        QAbstractItemView* list = tone->view();
+        const QModelIndex index = list->model()->index(tone->findText(item, Qt::MatchExactly), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        EXPECT_EQ(tone->currentText(), item);
+        nav(Nav::nbPost);
+        EXPECT_EQ(inFile("Tone1", "  Mathematics "), item);
+    }
+}
+
 TEST_F(EditModeTest, TypingOutsideEditStateStartsItAndTextPutInByTheProgramIsRefusedOnLeaving) {
     enterEditMode();
     // The prefill puts text into the control without starting edit state.
