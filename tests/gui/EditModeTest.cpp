@@ -474,6 +474,17 @@ TEST_F(EditModeTest, DeleteAsksFirstAndDeletesOnlyOnOK) {
     EXPECT_EQ(h.text("dbeActivity"), str("Science"));
 }
 
+TEST_F(EditModeTest, RefreshRereadsTheFileAndKeepsTheCurrentRow) {
+    enterEditMode();
+    h.store.exec(str("UPDATE jadual SET Activity = 'Geometry' WHERE SesStart = '08:40:00'"));
+    h.store.addSession(str("MON"), str("07:00:00"), str("Early bird"));
+    EXPECT_EQ(h.text("dbeActivity"), str("  Mathematics ")) << "read when the table opened";
+    nav(Nav::nbRefresh);
+    EXPECT_EQ(h.text("dbeActivity"), str("Geometry"));
+    EXPECT_EQ(table().RecordCount(), 4);
+    EXPECT_EQ(grid(), 2);
+}
+
 TEST_F(EditModeTest, InsertShowsAnEmptyRowThatCancelDropsAndPostWrites) {
     enterEditMode();
     nav(Nav::nbInsert);
