@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 DBComboBox::DBComboBox(QWidget* parent)
     : QComboBox(parent),
@@ -61,6 +62,15 @@ void DBComboBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+// The wheel chooses an item only in the focused box, and as a choice from the list does.
+void DBComboBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus() || !m_link.edit()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void DBComboBox::changedOtherwise() {

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +358,23 @@ TEST_F(EditModeTest, EachControlHandsItsTextToTheRowAndPostWritesIt) {
 
 TEST_F(EditModeTest, ChoosingFromAListStartsEditStateAndTheEmptyToneCanBeStored) {
     enterEditMode();
+    // The wheel over a box without the focus is the form's scrolling, not a choice.
+    auto* closing = child<DBComboBox>("dbcTone2");
+    const auto turnWheel = [closing] {
+        QWheelEvent wheel(QPointF(5, 5), closing->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(closing, &wheel);
+    };
+    turnWheel();
+    EXPECT_EQ(closing->currentText(), str("notify"));
+    EXPECT_EQ(table().State(), DataSetState::Browse);
+    closing->setFocus(Qt::MouseFocusReason);
+    turnWheel();
+    EXPECT_EQ(closing->currentText(), str("HandBell1"));
+    EXPECT_EQ(table().State(), DataSetState::Edit);
+    nav(Nav::nbPost);
+    EXPECT_EQ(inFile("Tone2", "  Mathematics "), str("HandBell1"));
+
     auto* tone = child<DBComboBox>("dbcTone1");
     for (const QString& item : {str("HandBell2"), QString()}) {
         tone->showPopup();
