@@ -15,7 +15,7 @@ DBComboBox::DBComboBox(QWidget* parent)
     // Completing a typed text from the items would store what was not typed.
     setCompleter(nullptr);
     connect(this, &QComboBox::editTextChanged, this, [this] { m_link.setModified(); });
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { changedOtherwise(); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_link.editedOtherwise(lineEdit()); });
 }
 
 void DBComboBox::setDataSource(DataSource* dataSource) {
@@ -45,23 +45,11 @@ void DBComboBox::showPopup() {
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent* event) {
-    if (DataControlKeys::swallowedBy(m_onKeyPress, event)) {
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        m_link.reset();
-        lineEdit()->selectAll();
-        event->accept();
-        return;
-    }
     const bool choosesItem = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
                              event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
-    if ((choosesItem || DataControlKeys::changesText(event)) && !m_link.edit()) {
-        event->accept();
-        return;
+    if (!m_link.keyPress(event, lineEdit(), choosesItem || DataControlKeys::changesText(event))) {
+        QComboBox::keyPressEvent(event);
     }
-    QComboBox::keyPressEvent(event);
 }
 
 // The wheel chooses an item only in the focused box, and as a choice from the list does.
@@ -73,25 +61,7 @@ void DBComboBox::wheelEvent(QWheelEvent* event) {
     QComboBox::wheelEvent(event);
 }
 
-void DBComboBox::changedOtherwise() {
-    if (m_link.editing()) {
-        return;
-    }
-    const QString typed = currentText();
-    if (m_link.edit()) {
-        setEditText(typed);
-    } else {
-        m_link.reset();
-    }
-}
-
 void DBComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
-        return;
-    }
-    m_link.handOver([this] {
-        lineEdit()->selectAll();
-        setFocus(Qt::OtherFocusReason);
-    });
+    m_link.focusLeft(event->reason(), this, lineEdit());
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DataControlKeys.h"
 #include "FieldDataLink.h"
 
 #include <QComboBox>
@@ -20,7 +19,7 @@ public:
     void setDataField(const QString& fieldName);
     const QString& dataField() const { return m_link.fieldName(); }
     void setGuard(const HandlerGuard& guard) { m_link.setGuard(&guard); }
-    void setOnKeyPress(DataControlKeys::KeyPressHandler handler) { m_onKeyPress = std::move(handler); }
+    void setOnKeyPress(DataControlKeys::KeyPressHandler handler) { m_link.setOnKeyPress(std::move(handler)); }
     bool modified() const { return m_link.modified(); }
 
     // Opening the list starts edit state, so that a choice from it reaches the row.
@@ -33,8 +32,6 @@ protected:
 
 private:
     void showField();
-    void changedOtherwise();
 
     FieldDataLink m_link;
-    DataControlKeys::KeyPressHandler m_onKeyPress;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DataControlKeys.h"
 #include "FieldDataLink.h"
 
 #include <QLineEdit>
@@ -19,7 +18,7 @@ public:
     void setDataField(const QString& fieldName);
     const QString& dataField() const { return m_link.fieldName(); }
     void setGuard(const HandlerGuard& guard) { m_link.setGuard(&guard); }
-    void setOnKeyPress(DataControlKeys::KeyPressHandler handler) { m_onKeyPress = std::move(handler); }
+    void setOnKeyPress(DataControlKeys::KeyPressHandler handler) { m_link.setOnKeyPress(std::move(handler)); }
     // True while the text differs from the field's and has not been handed over.
     bool modified() const { return m_link.modified(); }
 
@@ -34,9 +33,6 @@ protected:
 
 private:
     void showField();
-    void changedOtherwise();
 
     FieldDataLink m_link;
-    DataControlKeys::KeyPressHandler m_onKeyPress;
-    bool m_refocusing = false;
 };

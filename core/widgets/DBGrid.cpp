@@ -35,14 +35,7 @@ void DBGrid::rowChosen(int row) {
     if (m_following || !table || !table->Active() || row < 0 || row == table->RecNo()) {
         return;
     }
-    const auto move = [table, row] {
-        table->SetRecNo(row);
-    };
-    if (m_guard) {
-        (*m_guard)(move);
-    } else {
-        move();
-    }
+    runGuarded(m_guard, [table, row] { table->SetRecNo(row); });
     // A row that could not be left stays the selected one.
     selectCurrentRow();
 }

@@ -145,11 +145,7 @@ void DBNavigator::BtnClick(NavigateBtn which) {
             break;
         }
     };
-    if (m_guard) {
-        (*m_guard)(action);
-    } else {
-        action();
-    }
+    runGuarded(m_guard, action);
     updateButtons();
 }
 

@@ -30,7 +30,7 @@ protected:
     }
     void focusOutEvent(QFocusEvent* event) override {
         QRadioButton::focusOutEvent(event);
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        if (FieldDataLink::withinWindow(event->reason())) {
             m_group.leaving(QApplication::focusWidget());
         }
     }

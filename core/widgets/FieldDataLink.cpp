@@ -5,6 +5,10 @@
 #include "HandlerGuard.h"
 #include "Table.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
 void FieldDataLink::setFieldName(const QString& name) {
     m_fieldName = name;
     reset();
@@ -69,19 +73,52 @@ bool FieldDataLink::handOver(const std::function<void()>& keepFocus) {
 }
 
 bool FieldDataLink::guarded(const std::function<void()>& action) const {
-    try {
-        action();
-        return true;
-    } catch (...) {
-        report(std::current_exception());
-        return false;
-    }
+    return runGuarded(m_guard, action);
 }
 
 void FieldDataLink::report(std::exception_ptr error) const {
-    if (m_guard) {
-        (*m_guard)([error] { std::rethrow_exception(error); });
+    runGuarded(m_guard, [error] { std::rethrow_exception(error); });
+}
+
+bool FieldDataLink::keyPress(QKeyEvent* event, QLineEdit* editor, bool changesRow) {
+    if (DataControlKeys::swallowedBy(m_onKeyPress, event)) {
+        event->accept();
+        return true;
     }
+    if (event->key() == Qt::Key_Escape) {
+        reset();
+        editor->selectAll();
+        event->accept();
+        return true;
+    }
+    if (changesRow && !edit()) {
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+void FieldDataLink::editedOtherwise(QLineEdit* editor) {
+    if (editing()) {
+        return;
+    }
+    const QString typed = editor->text();
+    if (edit()) {
+        editor->setText(typed);
+    } else {
+        reset();
+    }
+}
+
+void FieldDataLink::focusLeft(Qt::FocusReason reason, QWidget* control, QLineEdit* editor) {
+    if (!withinWindow(reason)) {
+        return;
+    }
+    handOver([&] {
+        editor->selectAll();
+        const QScopedValueRollback refocusing(m_refocusing, true);
+        control->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void FieldDataLink::activeChanged() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataControlKeys.h"
 #include "DataLink.h"
 
 #include <QString>
@@ -9,6 +10,9 @@
 
 class Field;
 class HandlerGuard;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
 
 // A control's binding to one field of the current row, with the editing cycle the data-aware
 // controls share: typing starts edit state, a changed control hands its text over when the focus
@@ -49,6 +53,23 @@ public:
     // Runs an action of the control with its errors shown; false when it failed.
     bool guarded(const std::function<void()>& action) const;
 
+    // The cycle of a control whose text is edited in a line edit.
+    void setOnKeyPress(DataControlKeys::KeyPressHandler handler) { m_onKeyPress = std::move(handler); }
+    // The key handler, Escape, and edit state before a key that changes the row (changesRow);
+    // true when the key was dealt with here and goes no further.
+    bool keyPress(QKeyEvent* event, QLineEdit* editor, bool changesRow);
+    // A change by the mouse (a middle-click paste, a drop) starts edit state as a key does.
+    void editedOtherwise(QLineEdit* editor);
+    // The focus has left the control for the reason given: hands its change over, and on a
+    // refusal selects the editor's text and gives the control the focus back.
+    void focusLeft(Qt::FocusReason reason, QWidget* control, QLineEdit* editor);
+    // True while a refused hand-over gives the control the focus back.
+    bool refocusing() const { return m_refocusing; }
+    // False when another window or a menu took or gave back the focus: no control was left or entered.
+    static bool withinWindow(Qt::FocusReason reason) {
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    }
+
     void activeChanged() override;
     void dataSetChanged() override;
     void recordChanged(Field* field) override;
@@ -60,6 +81,8 @@ private:
     std::function<void()> m_dataChange;
     std::function<void()> m_updateData;
     const HandlerGuard* m_guard = nullptr;
+    DataControlKeys::KeyPressHandler m_onKeyPress;
     QString m_fieldName;
     bool m_modified = false;
+    bool m_refocusing = false;
 };

@@ -68,6 +68,15 @@ protected:
         ASSERT_TRUE(m_bell.waitForStarted());
     }
 
+    // The program on the shipped sample timetable, with its main window found on the display.
+    void startOnTheSampleTimetable(QString& window) {
+        ASSERT_TRUE(tool(
+            {str("import"), m_dir.path(), env("VESMORA_SOURCE_DIR") + str("/assets/sample-timetable.csv")}));
+        ASSERT_NO_FATAL_FAILURE(startBell());
+        window = findWindow(str("^Vesmora v3\\.01$"), 20);
+        ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
+    }
+
     // A visible window with that caption, looked for over some seconds as windows take a moment to map.
     static QString findWindow(const QString& captionPattern, int seconds) {
         for (int attempt = 0; attempt < seconds * 10; ++attempt) {
@@ -92,11 +101,8 @@ protected:
 };
 
 TEST_F(SmokeTest, MainWindowAppearsWithItsCaption) {
-    ASSERT_TRUE(
-        tool({str("import"), m_dir.path(), env("VESMORA_SOURCE_DIR") + str("/assets/sample-timetable.csv")}));
-    ASSERT_NO_FATAL_FAILURE(startBell());
-    const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
-    ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
     EXPECT_EQ(run(str("xdotool"), {str("getwindowname"), window}), str("Vesmora v3.01"));
     const auto geometry = run(str("xdotool"), {str("getwindowgeometry"), window});
     ASSERT_TRUE(geometry);
@@ -108,11 +114,8 @@ TEST_F(SmokeTest, MainWindowAppearsWithItsCaption) {
 }
 
 TEST_F(SmokeTest, EditScheduleOpensTheEditingForm) {
-    ASSERT_TRUE(
-        tool({str("import"), m_dir.path(), env("VESMORA_SOURCE_DIR") + str("/assets/sample-timetable.csv")}));
-    ASSERT_NO_FATAL_FAILURE(startBell());
-    const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
-    ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
     // The clock stands still in edit mode: let it show a time first.
     QThread::msleep(1500);
     // "Edit schedule" stands at the right of the top bar.
