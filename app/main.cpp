@@ -2,11 +2,18 @@
 #include "ErrorBox.h"
 #include "QtDialogs.h"
 #include "QtMediaPlayer.h"
+#include "QtShell.h"
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
+#include "QtTrayIcon.h"
 #include "QtWebViewFactory.h"
 #include "SystemClock.h"
 #include "WebEngineSetup.h"
+#ifdef Q_OS_WIN
+#include "WindowsAutoStart.h"
+#else
+#include "XdgAutoStart.h"
+#endif
 #include "uJadual.h"
 
 #include <QApplication>
@@ -18,6 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     const QString programFilePath = QCoreApplication::applicationFilePath();
     QApplication::setApplicationName(applicationTitle(programFilePath));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
 
     const AppSettings settings = AppSettings::load(TfrmMain::appDirOf(programFilePath));
     SystemClock clock;
@@ -26,7 +34,14 @@ int main(int argc, char* argv[]) {
     QtMediaPlayer MediaPlayer1;
     QtSpeech speech;
     QtWebViewFactory web;
-    TfrmMain frmMain(Services{clock, dialogs, sound, MediaPlayer1, speech, web}, settings,
-                     settings.regionalTime(QLocale::system()), programFilePath);
+    QtTrayIcon tray;
+#ifdef Q_OS_WIN
+    WindowsAutoStart autoStart;
+#else
+    XdgAutoStart autoStart(settings.autoStartFolder, XdgAutoStart::defaultUserFolder());
+#endif
+    QtShell shell;
+    TfrmMain frmMain(Services{clock, dialogs, sound, MediaPlayer1, speech, web, tray, autoStart, shell},
+                     settings, settings.regionalTime(QLocale::system()), programFilePath);
     return QApplication::exec();
 }

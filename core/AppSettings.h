@@ -16,8 +16,15 @@ struct AppSettings {
     QString secondPageAddress = QStringLiteral("pages/second.html");
     QString shopReferralAddress = QStringLiteral("pages/today.html");
 
-    QString donationPageAddress = QStringLiteral("pages/donate.html");
+    // The donation form is the payment service's secure address with the form's path, and the
+    // recipient's account and the item in its query.
+    QString donationPageAddress = QStringLiteral("https://donate.vesmora.example");
+    QString donationRecipient = QStringLiteral("school-bell@vesmora.example");
+    QString donationItem = QStringLiteral("Vesmora school bell");
     QString downloadPageAddress = QStringLiteral("pages/download.html");
+
+    // Where "Run at StartUp" registers the program for every user of the machine (Linux desktops).
+    QString autoStartFolder = QStringLiteral("/etc/xdg/autostart");
 
     // Empty: the regional values come from the process locale.
     QString longTimeFormat;

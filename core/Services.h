@@ -1,10 +1,13 @@
 #pragma once
 
+class AutoStart;
 class Clock;
 class Dialogs;
 class MediaPlayer;
+class Shell;
 class SoundPlayer;
 class Speech;
+class TrayIcon;
 class WebViewFactory;
 
 // The platform services the windows use; app/ hands in the real ones, tests their fakes.
@@ -16,4 +19,7 @@ struct Services {
     MediaPlayer& media;
     Speech& speech;
     WebViewFactory& web;
+    TrayIcon& tray;
+    AutoStart& autoStart;
+    Shell& shell;
 };

@@ -64,6 +64,7 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
     ui->dbeNextActivity->setDataField(QStringLiteral("Activity"));
     ui->DBGrid1->setDataSource(&m_dsJADUAL);
     setUpEditor();
+    setUpDesktop();
 
     m_tmrTrigger = new AlignedSecondTimer(m_services.clock, this);
     m_tmrTrigger->setObjectName(QStringLiteral("tmrTrigger"));

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "AutoStart.h"
 #include "DataSource.h"
 #include "Database.h"
 #include "FormatSettings.h"
 #include "HandlerGuard.h"
 #include "Services.h"
 #include "Table.h"
+#include "TrayIcon.h"
 
 #include <QDate>
+#include <QUrl>
 #include <QWidget>
 
 #include <limits>
@@ -20,6 +23,7 @@ class TfrmMain;
 }
 class AlignedSecondTimer;
 class QLineEdit;
+class QPushButton;
 class TfrmBell;
 struct BellPages;
 
@@ -70,6 +74,29 @@ public:
     void BitBtn8Click();
     void BitBtn1Click();
 
+    // The notification area's messages for the icon, and the window's own ways to hide and end.
+    void TrayMessage(const TMessage& Message);
+    void bbtMinClick();
+    void bbtEXITClick();
+    void Label4DblClick();
+    void BitBtn6Click();
+    void Label20Click();
+
+    // Registers the program to start with the desktop (Register true) or removes it; throws
+    // AutoStartError saying why the location could not be changed.
+    void SetAutoStart(const QString& Command, const QString& ValueName, bool Register,
+                      AutoStart::Scope scope = AutoStart::Scope::Machine);
+    void bbtStartUpClick();
+    void bbtStartUpOFFClick();
+    void BitBtn2Click();
+
+    static constexpr unsigned kTrayCallbackMessage = 1025; // WM_USER + 1
+    static QString autoStartValueName() { return QStringLiteral("Vesmora"); }
+    // The donation form of the payment service named in the settings.
+    static QUrl donationFormAddress(const AppSettings& settings);
+    // A relative address names a page under the program's folder.
+    static QUrl pageUrl(const QString& appDir, const QString& address);
+
     bool TimerOn() const { return m_timerOn; }
     const QString& AppDir() const { return m_appDir; }
     const QString& TodayCode() const { return m_todayCode; }
@@ -108,6 +135,9 @@ private:
 
     // Binds the editing form to the timetable and connects its handlers.
     void setUpEditor();
+    // Connects a button's click to its handler, run through the guard.
+    void connectClick(QPushButton* button, void (TfrmMain::*method)());
+    void setUpDesktop();
     void tryTone(const QString& fieldName);
     void pickMediaFile(const QString& preset, const QString& filter, QLineEdit* target,
                        const QString& secondLine);
@@ -119,6 +149,9 @@ private:
     void DropTaskbarButton();
     void ShowOrHide();
     void RemoveTrayIcon();
+    // "Run at StartUp"; the first run falls back to the current user's location.
+    void registerAutoStart(bool firstRun);
+    bool desktopEventFilter(QObject* watched, QEvent* event);
 
     std::unique_ptr<Ui::TfrmMain> ui;
     Services m_services;
@@ -132,6 +165,7 @@ private:
     Table m_tblSETINGAN;
     DataSource m_dsJADUAL;
     DataSource m_dsSETINGAN;
+    ::TrayIconData m_TrayIconData;
     AlignedSecondTimer* m_tmrTrigger = nullptr;
     TfrmBell* m_frmBell = nullptr;
 

@@ -26,8 +26,9 @@ bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
-// A relative address names a page under the program's folder.
-QUrl pageUrl(const QString& appDir, const QString& address) {
+} // namespace
+
+QUrl TfrmMain::pageUrl(const QString& appDir, const QString& address) {
     if (QDir::isAbsolutePath(address)) {
         return QUrl::fromLocalFile(address);
     }
@@ -37,8 +38,6 @@ QUrl pageUrl(const QString& appDir, const QString& address) {
     }
     return QUrl::fromLocalFile(QDir::fromNativeSeparators(appDir) + address);
 }
-
-} // namespace
 
 void TfrmMain::showMessage(const QString& text) {
     m_services.dialogs.showMessage(m_guard.title(), text);

@@ -1,8 +1,35 @@
 #include "uJadual.h"
 
 #include "Field.h"
+#include "Shell.h"
 #include "Text.h"
 #include "ui_uJadual.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace {
+
+const QString kHASIL = QStringLiteral("HASIL");
+const QString kHIDE = QStringLiteral("HIDE");
+const QString kRunOne = QStringLiteral("RunOne");
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+
+} // namespace
+
+void TfrmMain::setUpDesktop() {
+    ui->BitBtn6->setIcon(QIcon(QStringLiteral(":/pictures/donate.png")));
+    ui->BitBtn6->setIconSize(QSize(62, 31));
+    connectClick(ui->bbtMin, &TfrmMain::bbtMinClick);
+    connectClick(ui->bbtEXIT, &TfrmMain::bbtEXITClick);
+    connectClick(ui->BitBtn6, &TfrmMain::BitBtn6Click);
+    connectClick(ui->bbtStartUp, &TfrmMain::bbtStartUpClick);
+    connectClick(ui->bbtStartUpOFF, &TfrmMain::bbtStartUpOFFClick);
+    connectClick(ui->BitBtn2, &TfrmMain::BitBtn2Click);
+    ui->Label4->installEventFilter(this);
+    ui->Label20->installEventFilter(this);
+}
 
 void TfrmMain::ReadSavedSettings() {
     if (!m_tblSETINGAN.Active()) {
@@ -10,17 +37,58 @@ void TfrmMain::ReadSavedSettings() {
     }
     m_tblSETINGAN.SetIndexName(QStringLiteral("iKODE"));
     m_tblSETINGAN.First();
-    if (m_tblSETINGAN.FindKey(QStringLiteral("HIDE"))) {
-        ui->cbHide->setChecked(trimmed(m_tblSETINGAN.FieldByName(QStringLiteral("HASIL")).AsString()) ==
-                               QStringLiteral("Y"));
+    if (m_tblSETINGAN.FindKey(kHIDE)) {
+        ui->cbHide->setChecked(trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString()) == kYes);
+    }
+    if (!m_tblSETINGAN.FindKey(kRunOne)) {
+        return;
+    }
+    if (trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString()).isEmpty()) {
+        // A failed first-run registration is shown and the start-up goes on; RunOne stays empty,
+        // so the next start tries again.
+        m_guard([this] { registerAutoStart(true); });
+        return;
+    }
+    if (trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString()) == kYes) {
+        ui->bbtStartUp->hide();
+        ui->bbtStartUpOFF->show();
+    }
+    if (trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString()) == kNo) {
+        ui->bbtStartUp->show();
+        ui->bbtStartUpOFF->hide();
     }
 }
 
-void TfrmMain::AddTrayIcon() {}
+void TfrmMain::AddTrayIcon() {
+    m_TrayIconData.hWnd = this;
+    m_TrayIconData.uID = 0;
+    m_TrayIconData.uFlags = TrayIconData::NIF_MESSAGE | TrayIconData::NIF_ICON | TrayIconData::NIF_TIP;
+    m_TrayIconData.uCallbackMessage = kTrayCallbackMessage;
+    m_TrayIconData.hIcon = QIcon(QStringLiteral(":/icons/MAINICON.png"));
+    m_TrayIconData.szTip = m_guard.title().left(TrayIconData::kTipLength);
+    // An icon this window has already stays as it is.
+    m_services.tray.add(m_TrayIconData, [this](const TMessage& Message) {
+        if (Message.Msg == kTrayCallbackMessage) {
+            m_guard([&] { TrayMessage(Message); });
+        }
+    });
+}
 
-void TfrmMain::DropTaskbarButton() {}
+void TfrmMain::DropTaskbarButton() {
+    // A tool window has no taskbar button.
+    if (windowType() == Qt::Tool) {
+        return;
+    }
+    const bool visible = isVisible();
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    if (visible) {
+        show();
+    }
+}
 
-void TfrmMain::RemoveTrayIcon() {}
+void TfrmMain::RemoveTrayIcon() {
+    m_services.tray.remove(m_TrayIconData);
+}
 
 void TfrmMain::ShowOrHide() {
     if (ui->cbHide->isChecked()) {
@@ -28,4 +96,134 @@ void TfrmMain::ShowOrHide() {
     } else {
         show();
     }
+}
+
+void TfrmMain::TrayMessage(const TMessage& Message) {
+    if (Message.LParam == TrayMouse::WM_LBUTTONDOWN) {
+        // Returns when the popup is closed; a failing popup leaves the window as it is.
+        btnViewClick();
+        hide();
+    } else if (Message.LParam == TrayMouse::WM_RBUTTONDOWN) {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void TfrmMain::bbtMinClick() {
+    hide();
+}
+
+void TfrmMain::bbtEXITClick() {
+    RemoveTrayIcon();
+    QCoreApplication::quit();
+}
+
+void TfrmMain::Label4DblClick() {
+    ui->pnlDevelop->setVisible(ui->pnlDevelop->isHidden());
+}
+
+QUrl TfrmMain::donationFormAddress(const AppSettings& settings) {
+    auto encoded = [](const QString& value) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    };
+    QString address = settings.donationPageAddress;
+    while (address.endsWith(QLatin1Char('/'))) {
+        address.chop(1);
+    }
+    // The last two values are kept percent-encoded, as the form has always been sent.
+    const QString query = QStringLiteral("cmd=_donations&business=") + encoded(settings.donationRecipient) +
+                          QStringLiteral("&item_name=") + encoded(settings.donationItem) +
+                          QStringLiteral("&no_shipping=0&no_note=1&tax=0&currency_code=USD&lc=ID"
+                                         "&bn=PP%2dDonationsBF&charset=UTF%2d8");
+    return QUrl(address + QStringLiteral("/cgi-bin/webscr?") + query);
+}
+
+void TfrmMain::BitBtn6Click() {
+    m_services.shell.open(donationFormAddress(m_settings));
+}
+
+void TfrmMain::Label20Click() {
+    m_services.shell.open(pageUrl(m_appDir, m_settings.downloadPageAddress));
+}
+
+bool TfrmMain::desktopEventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Label4 && event->type() == QEvent::MouseButtonDblClick) {
+        m_guard([this] { Label4DblClick(); });
+        return true;
+    }
+    if (watched == ui->Label20 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A click is a release of the left button over the label that was pressed there.
+        if (mouse->button() == Qt::LeftButton && ui->Label20->rect().contains(mouse->position().toPoint())) {
+            m_guard([this] { Label20Click(); });
+        }
+        return true;
+    }
+    return false;
+}
+
+void TfrmMain::SetAutoStart(const QString& Command, const QString& ValueName, bool Register,
+                            AutoStart::Scope scope) {
+    if (Register) {
+        m_services.autoStart.registerProgram(scope, ValueName, Command);
+    } else {
+        m_services.autoStart.unregisterProgram(scope, ValueName);
+    }
+}
+
+void TfrmMain::registerAutoStart(bool firstRun) {
+    const QString failed = QStringLiteral("The program could not be registered to start automatically: ");
+    try {
+        SetAutoStart(m_programFilePath, autoStartValueName(), true);
+    } catch (const AutoStartError& machine) {
+        if (!firstRun) {
+            throw AutoStartError(failed + machine.message());
+        }
+        try {
+            SetAutoStart(m_programFilePath, autoStartValueName(), true, AutoStart::Scope::CurrentUser);
+        } catch (const AutoStartError& user) {
+            throw AutoStartError(failed + machine.message() + QStringLiteral("; ") + user.message());
+        }
+    }
+    if (m_tblSETINGAN.FindKey(kRunOne)) {
+        m_tblSETINGAN.Edit();
+        m_tblSETINGAN.FieldByName(kHASIL).SetAsString(kYes);
+        m_tblSETINGAN.Post();
+    }
+    ui->bbtStartUp->hide();
+    ui->bbtStartUpOFF->show();
+}
+
+void TfrmMain::bbtStartUpClick() {
+    registerAutoStart(false);
+}
+
+void TfrmMain::bbtStartUpOFFClick() {
+    // The first run may have registered the program for the current user alone.
+    for (const AutoStart::Scope scope : {AutoStart::Scope::Machine, AutoStart::Scope::CurrentUser}) {
+        try {
+            SetAutoStart(m_programFilePath, autoStartValueName(), false, scope);
+        } catch (const AutoStartError& error) {
+            throw AutoStartError(
+                QStringLiteral("The program could not be kept from starting automatically: ") +
+                error.message());
+        }
+    }
+    if (m_tblSETINGAN.FindKey(kRunOne)) {
+        m_tblSETINGAN.Edit();
+        m_tblSETINGAN.FieldByName(kHASIL).SetAsString(kNo);
+        m_tblSETINGAN.Post();
+    }
+    ui->bbtStartUp->show();
+    ui->bbtStartUpOFF->hide();
+}
+
+void TfrmMain::BitBtn2Click() {
+    if (!m_tblSETINGAN.FindKey(kHIDE)) {
+        return;
+    }
+    m_tblSETINGAN.Edit();
+    m_tblSETINGAN.FieldByName(kHASIL).SetAsString(ui->cbHide->isChecked() ? kYes : kNo);
+    m_tblSETINGAN.Post();
 }

@@ -119,15 +119,8 @@ void TfrmMain::setUpEditor() {
             m_guard([this, method] { (this->*method)(); });
         };
     };
-    // A click lands only where the focus could go: a control that refused to let go of it, for a
-    // value the store will not take, keeps the click from acting on the row a second time.
-    const auto onClick = [this, handler](QPushButton* button, void (TfrmMain::*method)()) {
-        connect(button, &QPushButton::clicked, this, [this, button, run = handler(method)] {
-            const QWidget* focus = QApplication::focusWidget();
-            if (!focus || focus == button || !(button->focusPolicy() & Qt::ClickFocus) || !isActiveWindow()) {
-                run();
-            }
-        });
+    const auto onClick = [this](QPushButton* button, void (TfrmMain::*method)()) {
+        connectClick(button, method);
     };
     onClick(ui->bbtTimer, &TfrmMain::bbtTimerClick);
     onClick(ui->BitBtn3, &TfrmMain::BitBtn3Click);
@@ -143,7 +136,21 @@ void TfrmMain::setUpEditor() {
     connect(ui->dbeTXT, &DBEdit::entered, this, handler(&TfrmMain::dbeTXTEnter));
 }
 
+void TfrmMain::connectClick(QPushButton* button, void (TfrmMain::*method)()) {
+    // A click lands only where the focus could go: a control that refused to let go of it, for a
+    // value the store will not take, keeps the click from acting on the row a second time.
+    connect(button, &QPushButton::clicked, this, [this, button, method] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == button || !(button->focusPolicy() & Qt::ClickFocus) || !isActiveWindow()) {
+            m_guard([this, method] { (this->*method)(); });
+        }
+    });
+}
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (desktopEventFilter(watched, event)) {
+        return true;
+    }
     if (watched == ui->Label8 && event->type() == QEvent::MouseButtonDblClick) {
         m_guard([this] { Label8DblClick(); });
         return true;

@@ -2,6 +2,8 @@
 
 #include "AlignedSecondTimer.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 void RecordingMain::PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
@@ -27,6 +29,7 @@ void RecordingMain::OpenBellPopup() {
 }
 
 MainWindowHarness::MainWindowHarness() {
+    QDir().mkpath(machineAutoStart());
     clock.journal = &journal;
     dialogs.journal = &journal;
 }
@@ -37,9 +40,9 @@ QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second,
 
 RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime& regional) {
     clock.set(now);
-    window =
-        std::make_unique<RecordingMain>(Services{clock, dialogs, sound, media, speech, web}, clock, journal,
-                                        settings, regional, store.dir() + QStringLiteral("vesmora"));
+    window = std::make_unique<RecordingMain>(
+        Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell}, clock, journal, settings,
+        regional, store.dir() + QStringLiteral("vesmora"));
     auto* timer = window->findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
     EXPECT_TRUE(timer && timer->isActive());
     if (timer) {

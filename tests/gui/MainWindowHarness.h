@@ -3,10 +3,13 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeMediaPlayer.h"
+#include "FakeShell.h"
 #include "FakeSoundPlayer.h"
 #include "FakeSpeech.h"
+#include "FakeTrayIcon.h"
 #include "FakeWebView.h"
 #include "Journal.h"
+#include "XdgAutoStart.h"
 #include "uJadual.h"
 #include "uView.h"
 
@@ -72,6 +75,13 @@ public:
     FakeMediaPlayer media{journal};
     FakeSpeech speech{journal, clock};
     FakeWebViewFactory web;
+    FakeTrayIcon tray{journal};
+    FakeShell shell{journal};
+    // The machine's and the user's autostart folders, in a temporary folder.
+    QTemporaryDir autoStartRoot;
+    QString machineAutoStart() const { return autoStartRoot.filePath(QStringLiteral("xdg/autostart")); }
+    QString userAutoStart() const { return autoStartRoot.filePath(QStringLiteral("config/autostart")); }
+    XdgAutoStart autoStart{machineAutoStart(), userAutoStart()};
     AppSettings settings;
     std::unique_ptr<RecordingMain> window;
 

@@ -2,12 +2,15 @@
 #include "AudioCapture.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
+#include "FakeShell.h"
+#include "FakeTrayIcon.h"
 #include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
 #include "QtWebViewFactory.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
+#include "XdgAutoStart.h"
 #include "uJadual.h"
 #include "uView.h"
 
@@ -102,8 +105,9 @@ protected:
 
     TfrmMain& start(const QDateTime& at) {
         clock.set(at);
-        window = std::make_unique<TfrmMain>(Services{clock, dialogs, sound, media, speech, web}, settings,
-                                            RegionalTime{}, store.dir() + str("vesmora"));
+        window = std::make_unique<TfrmMain>(
+            Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell}, settings,
+            RegionalTime{}, store.dir() + str("vesmora"));
         window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
         return *window;
     }
@@ -123,6 +127,10 @@ protected:
     QtMediaPlayer media;
     QtSpeech speech;
     QtWebViewFactory web;
+    Journal desktop;
+    FakeTrayIcon tray{desktop};
+    FakeShell shell{desktop};
+    XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
     AppSettings settings;
     std::unique_ptr<TfrmMain> window;
 };

@@ -1,0 +1,7 @@
+#include "QtShell.h"
+
+#include <QDesktopServices>
+
+void QtShell::open(const QUrl& address) {
+    QDesktopServices::openUrl(address);
+}
