@@ -84,8 +84,9 @@ void XdgAutoStart::registerProgram(Scope scope, const QString& name, const QStri
     if (!file.commit()) {
         throw AutoStartError(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
+    // Every user's session reads a machine-wide entry, whatever the umask of the one who wrote it.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
 }
 
 void XdgAutoStart::unregisterProgram(Scope scope, const QString& name) {

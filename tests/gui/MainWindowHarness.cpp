@@ -42,7 +42,7 @@ RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime
     clock.set(now);
     window = std::make_unique<RecordingMain>(
         Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell}, clock, journal, settings,
-        regional, store.dir() + QStringLiteral("vesmora"));
+        regional, programPath());
     auto* timer = window->findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
     EXPECT_TRUE(timer && timer->isActive());
     if (timer) {

@@ -83,6 +83,8 @@ public:
     QString userAutoStart() const { return autoStartRoot.filePath(QStringLiteral("config/autostart")); }
     XdgAutoStart autoStart{machineAutoStart(), userAutoStart()};
     AppSettings settings;
+    // The program file's name in the timetable's folder.
+    QString programName = QStringLiteral("vesmora");
     std::unique_ptr<RecordingMain> window;
 
     // Creates the window at that moment; its own timer is stopped, the test ticks by hand.
@@ -91,6 +93,7 @@ public:
     void runUntil(const QDateTime& end);
     void tickAt(const QDateTime& now);
 
+    QString programPath() const { return store.dir() + programName; }
     QString text(const char* objectName) const;
     std::vector<QString> rungActivities() const;
 };

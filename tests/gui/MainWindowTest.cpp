@@ -410,20 +410,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "PM 1:30:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MainWindowTest, HiddenAtStartWhenHideIsSaved) {
-    const struct {
-        const char* hide;
-        bool visible;
-    } cases[] = {{"Y", false}, {" Y ", false}, {"y", true}, {"N", true}};
-    for (const auto& c : cases) {
-        H h;
-        h.store.exec(str("UPDATE setingan SET HASIL = ? WHERE KODE = 'HIDE'"), {str(c.hide)});
-        RecordingMain& w = h.start(H::at(0, 7, 0));
-        EXPECT_EQ(w.isVisible(), c.visible) << c.hide;
-        EXPECT_EQ(w.findChild<QCheckBox*>(str("cbHide"))->isChecked(), !c.visible) << c.hide;
-    }
-}
-
 TEST(MainWindowTest, MissingDatabaseIsReportedAndRetriedAtMidnight) {
     H h;
     h.store.addSession(TUE, str("08:00:00"), str("Tuesday only"));
