@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -43,14 +44,23 @@ protected:
             ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + str(name), m_dir.filePath(str(name)))) << name;
         }
         ASSERT_TRUE(tool({str("create"), m_dir.path()}));
+        // The first run registers the program to start with the desktop: here, not on this machine.
+        ASSERT_TRUE(QDir().mkpath(autoStartFolder()));
+        QFile ini(m_dir.filePath(str("vesmora.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[General]\nAutoStartFolder=%1\n").arg(autoStartFolder()).toUtf8());
     }
 
+    QString autoStartFolder() const { return m_dir.filePath(str("xdg/autostart")); }
+
     void TearDown() override {
-        if (m_bell.state() != QProcess::NotRunning) {
-            m_bell.terminate();
-            if (!m_bell.waitForFinished(5000)) {
-                m_bell.kill();
-                m_bell.waitForFinished();
+        for (QProcess* process : {&m_bell, &m_tray}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(5000)) {
+                    process->kill();
+                    process->waitForFinished();
+                }
             }
         }
     }
@@ -62,6 +72,7 @@ protected:
     void startBell() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(str("QT_QPA_PLATFORM"), str("xcb"));
+        environment.insert(str("XDG_CONFIG_HOME"), m_dir.filePath(str("config")));
         m_bell.setProcessEnvironment(environment);
         m_bell.setProcessChannelMode(QProcess::ForwardedChannels);
         m_bell.start(m_dir.filePath(str("vesmora")), {});
@@ -98,6 +109,7 @@ protected:
 
     QTemporaryDir m_dir;
     QProcess m_bell;
+    QProcess m_tray;
 };
 
 TEST_F(SmokeTest, MainWindowAppearsWithItsCaption) {
@@ -107,6 +119,12 @@ TEST_F(SmokeTest, MainWindowAppearsWithItsCaption) {
     const auto geometry = run(str("xdotool"), {str("getwindowgeometry"), window});
     ASSERT_TRUE(geometry);
     EXPECT_TRUE(geometry->contains(str("Geometry: 828x471"))) << geometry->toStdString();
+
+    // A created database has no RunOne yet: the first run registers the program, its path quoted.
+    QFile entry(autoStartFolder() + str("/vesmora.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << "no autostart entry after the first run";
+    EXPECT_TRUE(QString::fromUtf8(entry.readAll())
+                    .contains(str("\nExec=\"") + m_dir.filePath(str("vesmora")) + str("\"\n")));
 
     // Let the clock show its first seconds before the picture is taken.
     QThread::msleep(1500);
@@ -133,6 +151,61 @@ TEST_F(SmokeTest, EditScheduleOpensTheEditingForm) {
     EXPECT_TRUE(geometry->contains(str("Geometry: 828x600"))) << geometry->toStdString();
     QThread::msleep(500);
     screenshot(window, env("VESMORA_EDIT_SCREENSHOT"));
+}
+
+// The program's icon in a real notification area: trayer, a system-tray host, at the screen's top right.
+TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
+    m_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_tray.start(str("trayer"),
+                 {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"), str("request"),
+                  str("--height"), str("32"), str("--transparent"), str("false")});
+    ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
+    const QString panel = findWindow(str("^panel$"), 10);
+    ASSERT_FALSE(panel.isEmpty()) << "trayer shows no panel";
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
+    EXPECT_TRUE(run(str("xprop"), {str("-id"), window, str("_NET_WM_WINDOW_TYPE")})
+                    ->contains(str("_NET_WM_WINDOW_TYPE_UTILITY")))
+        << "a tool window, which a taskbar leaves out";
+
+    // The icon is the program's window embedded in the panel.
+    QString icon;
+    for (int attempt = 0; attempt < 100 && icon.isEmpty(); ++attempt) {
+        const QString tree = run(str("xwininfo"), {str("-tree"), str("-id"), panel}).value_or(QString());
+        const QRegularExpression embedded(str("(0x[0-9a-f]+) \"vesmora\": \\(\"vesmora\" \"vesmora\"\\)"));
+        if (const QRegularExpressionMatch match = embedded.match(tree); match.hasMatch()) {
+            icon = QString::number(match.captured(1).toULongLong(nullptr, 16));
+        } else {
+            QThread::msleep(100);
+        }
+    }
+    ASSERT_FALSE(icon.isEmpty()) << "no icon of the program in the notification area";
+
+    auto clickIcon = [&](const char* button) {
+        return run(str("xdotool"),
+                   {str("mousemove"), str("--window"), icon, str("8"), str("8"), str("click"), str(button)});
+    };
+    auto visible = [](const QString& id) {
+        return run(str("xwininfo"), {str("-id"), id}).value_or(QString()).contains(str("IsViewable"));
+    };
+    // "Minimize" hides the window; a right click on the icon brings it back.
+    ASSERT_TRUE(run(str("xdotool"), {str("mousemove"), str("--window"), window, str("785"), str("16"),
+                                     str("click"), str("1")}));
+    for (int attempt = 0; attempt < 50 && visible(window); ++attempt) {
+        QThread::msleep(100);
+    }
+    ASSERT_FALSE(visible(window)) << "\"Minimize\" did not hide the window";
+    ASSERT_TRUE(clickIcon("3"));
+    for (int attempt = 0; attempt < 50 && !visible(window); ++attempt) {
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(visible(window)) << "a right click on the icon did not show the window";
+
+    // A left click opens the popup on demand.
+    ASSERT_TRUE(clickIcon("1"));
+    const QString popup = findWindow(str("^Vesmora$"), 20);
+    EXPECT_FALSE(popup.isEmpty()) << "no popup after a left click on the icon";
+    EXPECT_TRUE(visible(window)) << "the window stays while the popup is open";
 }
 
 TEST_F(SmokeTest, PopupOpensAlongTheBottomAtARing) {
