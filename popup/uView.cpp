@@ -56,7 +56,8 @@ TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const Han
         big.setPixelSize(19);
         bold->setFont(big);
     }
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    // A tool window, as the main window is: the program keeps out of the taskbar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
 
     wbPage = web.create(this);
     wbPage->setObjectName(QStringLiteral("wbPage"));
