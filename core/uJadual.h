@@ -151,6 +151,8 @@ private:
     void RemoveTrayIcon();
     // "Run at StartUp"; the first run falls back to the current user's location.
     void registerAutoStart(bool firstRun);
+    // Stores the value in the settings row of that code; a missing row is skipped.
+    void saveSetting(const QString& code, const QString& value);
     bool desktopEventFilter(QObject* watched, QEvent* event);
 
     std::unique_ptr<Ui::TfrmMain> ui;

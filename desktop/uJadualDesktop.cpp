@@ -186,11 +186,7 @@ void TfrmMain::registerAutoStart(bool firstRun) {
             throw AutoStartError(failed + machine.message() + QStringLiteral("; ") + user.message());
         }
     }
-    if (m_tblSETINGAN.FindKey(kRunOne)) {
-        m_tblSETINGAN.Edit();
-        m_tblSETINGAN.FieldByName(kHASIL).SetAsString(kYes);
-        m_tblSETINGAN.Post();
-    }
+    saveSetting(kRunOne, kYes);
     ui->bbtStartUp->hide();
     ui->bbtStartUpOFF->show();
 }
@@ -210,20 +206,20 @@ void TfrmMain::bbtStartUpOFFClick() {
                 error.message());
         }
     }
-    if (m_tblSETINGAN.FindKey(kRunOne)) {
-        m_tblSETINGAN.Edit();
-        m_tblSETINGAN.FieldByName(kHASIL).SetAsString(kNo);
-        m_tblSETINGAN.Post();
-    }
+    saveSetting(kRunOne, kNo);
     ui->bbtStartUp->show();
     ui->bbtStartUpOFF->hide();
 }
 
 void TfrmMain::BitBtn2Click() {
-    if (!m_tblSETINGAN.FindKey(kHIDE)) {
+    saveSetting(kHIDE, ui->cbHide->isChecked() ? kYes : kNo);
+}
+
+void TfrmMain::saveSetting(const QString& code, const QString& value) {
+    if (!m_tblSETINGAN.FindKey(code)) {
         return;
     }
     m_tblSETINGAN.Edit();
-    m_tblSETINGAN.FieldByName(kHASIL).SetAsString(ui->cbHide->isChecked() ? kYes : kNo);
+    m_tblSETINGAN.FieldByName(kHASIL).SetAsString(value);
     m_tblSETINGAN.Post();
 }
