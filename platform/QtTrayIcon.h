@@ -10,6 +10,7 @@
 
 // The notification area through QSystemTrayIcon: a left press reports WM_LBUTTONDOWN, a right
 // press WM_RBUTTONDOWN, a double click WM_LBUTTONDBLCLK and the middle button WM_MBUTTONDOWN.
+// The icon takes clicks while a modal window is open as well.
 class QtTrayIcon : public TrayIcon {
 public:
     QtTrayIcon();
@@ -21,6 +22,11 @@ public:
     static qintptr mouseMessage(QSystemTrayIcon::ActivationReason reason);
 
 private:
+    QSystemTrayIcon* iconOfNativeWindow(WId window) const;
+
+    class ModalPressFilter;
+
     using Key = std::pair<const QWidget*, unsigned>;
     std::map<Key, std::unique_ptr<QSystemTrayIcon>> m_icons;
+    std::unique_ptr<ModalPressFilter> m_modalPresses;
 };

@@ -204,8 +204,20 @@ TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
     // A left click opens the popup on demand.
     ASSERT_TRUE(clickIcon("1"));
     const QString popup = findWindow(str("^Vesmora$"), 20);
-    EXPECT_FALSE(popup.isEmpty()) << "no popup after a left click on the icon";
+    ASSERT_FALSE(popup.isEmpty()) << "no popup after a left click on the icon";
     EXPECT_TRUE(visible(window)) << "the window stays while the popup is open";
+
+    // The popup is modal, and the icon still takes a click: a second popup opens over the first.
+    ASSERT_TRUE(clickIcon("1"));
+    qsizetype popups = 0;
+    for (int attempt = 0; attempt < 100 && popups < 2; ++attempt) {
+        popups = run(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), str("^Vesmora$")})
+                     .value_or(QString())
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                     .size();
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(popups, 2) << "a left click while a popup is open opens another";
 }
 
 TEST_F(SmokeTest, PopupOpensAlongTheBottomAtARing) {
