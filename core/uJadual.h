@@ -90,10 +90,6 @@ public:
     void bbtStartUpOFFClick();
     void BitBtn2Click();
 
-    static constexpr unsigned kTrayCallbackMessage = 1025; // WM_USER + 1
-    static QString autoStartValueName() { return QStringLiteral("Vesmora"); }
-    // The donation form of the payment service named in the settings.
-    static QUrl donationFormAddress(const AppSettings& settings);
     // A relative address names a page under the program's folder.
     static QUrl pageUrl(const QString& appDir, const QString& address);
 

@@ -15,6 +15,25 @@ const QString kHIDE = QStringLiteral("HIDE");
 const QString kRunOne = QStringLiteral("RunOne");
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
+const QString kAutoStartValueName = QStringLiteral("Vesmora");
+constexpr unsigned kTrayCallbackMessage = 1025; // WM_USER + 1
+
+// The donation form of the payment service named in the settings.
+QUrl donationFormAddress(const AppSettings& settings) {
+    auto encoded = [](const QString& value) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    };
+    QString address = settings.donationPageAddress;
+    while (address.endsWith(QLatin1Char('/'))) {
+        address.chop(1);
+    }
+    // The last two values are kept percent-encoded, as the form has always been sent.
+    const QString query = QStringLiteral("cmd=_donations&business=") + encoded(settings.donationRecipient) +
+                          QStringLiteral("&item_name=") + encoded(settings.donationItem) +
+                          QStringLiteral("&no_shipping=0&no_note=1&tax=0&currency_code=USD&lc=ID"
+                                         "&bn=PP%2dDonationsBF&charset=UTF%2d8");
+    return QUrl(address + QStringLiteral("/cgi-bin/webscr?") + query);
+}
 
 } // namespace
 
@@ -43,17 +62,18 @@ void TfrmMain::ReadSavedSettings() {
     if (!m_tblSETINGAN.FindKey(kRunOne)) {
         return;
     }
-    if (trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString()).isEmpty()) {
+    const QString runOne = trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString());
+    if (runOne.isEmpty()) {
         // A failed first-run registration is shown and the start-up goes on; RunOne stays empty,
         // so the next start tries again.
         m_guard([this] { registerAutoStart(true); });
         return;
     }
-    if (trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString()) == kYes) {
+    if (runOne == kYes) {
         ui->bbtStartUp->hide();
         ui->bbtStartUpOFF->show();
     }
-    if (trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString()) == kNo) {
+    if (runOne == kNo) {
         ui->bbtStartUp->show();
         ui->bbtStartUpOFF->hide();
     }
@@ -123,22 +143,6 @@ void TfrmMain::Label4DblClick() {
     ui->pnlDevelop->setVisible(ui->pnlDevelop->isHidden());
 }
 
-QUrl TfrmMain::donationFormAddress(const AppSettings& settings) {
-    auto encoded = [](const QString& value) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(value));
-    };
-    QString address = settings.donationPageAddress;
-    while (address.endsWith(QLatin1Char('/'))) {
-        address.chop(1);
-    }
-    // The last two values are kept percent-encoded, as the form has always been sent.
-    const QString query = QStringLiteral("cmd=_donations&business=") + encoded(settings.donationRecipient) +
-                          QStringLiteral("&item_name=") + encoded(settings.donationItem) +
-                          QStringLiteral("&no_shipping=0&no_note=1&tax=0&currency_code=USD&lc=ID"
-                                         "&bn=PP%2dDonationsBF&charset=UTF%2d8");
-    return QUrl(address + QStringLiteral("/cgi-bin/webscr?") + query);
-}
-
 void TfrmMain::BitBtn6Click() {
     m_services.shell.open(donationFormAddress(m_settings));
 }
@@ -175,13 +179,13 @@ void TfrmMain::SetAutoStart(const QString& Command, const QString& ValueName, bo
 void TfrmMain::registerAutoStart(bool firstRun) {
     const QString failed = QStringLiteral("The program could not be registered to start automatically: ");
     try {
-        SetAutoStart(m_programFilePath, autoStartValueName(), true);
+        SetAutoStart(m_programFilePath, kAutoStartValueName, true);
     } catch (const AutoStartError& machine) {
         if (!firstRun) {
             throw AutoStartError(failed + machine.message());
         }
         try {
-            SetAutoStart(m_programFilePath, autoStartValueName(), true, AutoStart::Scope::CurrentUser);
+            SetAutoStart(m_programFilePath, kAutoStartValueName, true, AutoStart::Scope::CurrentUser);
         } catch (const AutoStartError& user) {
             throw AutoStartError(failed + machine.message() + QStringLiteral("; ") + user.message());
         }
@@ -199,7 +203,7 @@ void TfrmMain::bbtStartUpOFFClick() {
     // The first run may have registered the program for the current user alone.
     for (const AutoStart::Scope scope : {AutoStart::Scope::Machine, AutoStart::Scope::CurrentUser}) {
         try {
-            SetAutoStart(m_programFilePath, autoStartValueName(), false, scope);
+            SetAutoStart(m_programFilePath, kAutoStartValueName, false, scope);
         } catch (const AutoStartError& error) {
             throw AutoStartError(
                 QStringLiteral("The program could not be kept from starting automatically: ") +

@@ -119,19 +119,16 @@ void TfrmMain::setUpEditor() {
             m_guard([this, method] { (this->*method)(); });
         };
     };
-    const auto onClick = [this](QPushButton* button, void (TfrmMain::*method)()) {
-        connectClick(button, method);
-    };
-    onClick(ui->bbtTimer, &TfrmMain::bbtTimerClick);
-    onClick(ui->BitBtn3, &TfrmMain::BitBtn3Click);
-    onClick(ui->BitBtn4, &TfrmMain::BitBtn4Click);
-    onClick(ui->BitBtn9, &TfrmMain::BitBtn9Click);
-    onClick(ui->bbtOpenWAV, &TfrmMain::bbtOpenWAVClick);
-    onClick(ui->bbtOpenMP3, &TfrmMain::bbtOpenMP3Click);
-    onClick(ui->BitBtn7, &TfrmMain::BitBtn7Click);
-    onClick(ui->BitBtn5, &TfrmMain::BitBtn5Click);
-    onClick(ui->BitBtn8, &TfrmMain::BitBtn8Click);
-    onClick(ui->BitBtn1, &TfrmMain::BitBtn1Click);
+    connectClick(ui->bbtTimer, &TfrmMain::bbtTimerClick);
+    connectClick(ui->BitBtn3, &TfrmMain::BitBtn3Click);
+    connectClick(ui->BitBtn4, &TfrmMain::BitBtn4Click);
+    connectClick(ui->BitBtn9, &TfrmMain::BitBtn9Click);
+    connectClick(ui->bbtOpenWAV, &TfrmMain::bbtOpenWAVClick);
+    connectClick(ui->bbtOpenMP3, &TfrmMain::bbtOpenMP3Click);
+    connectClick(ui->BitBtn7, &TfrmMain::BitBtn7Click);
+    connectClick(ui->BitBtn5, &TfrmMain::BitBtn5Click);
+    connectClick(ui->BitBtn8, &TfrmMain::BitBtn8Click);
+    connectClick(ui->BitBtn1, &TfrmMain::BitBtn1Click);
     connect(ui->cbDay, &QComboBox::editTextChanged, this, handler(&TfrmMain::cbDayChange));
     connect(ui->dbeTXT, &DBEdit::entered, this, handler(&TfrmMain::dbeTXTEnter));
 }

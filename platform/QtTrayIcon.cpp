@@ -10,7 +10,6 @@
 #ifdef VESMORA_XCB_TRAY
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
-#endif
 
 // On X11 the icon is a window of the program embedded in the tray, and a modal window blocks
 // input to it as to any other. The presses that Qt drops then are reported here instead; Qt
@@ -20,7 +19,6 @@ public:
     ModalPressFilter(QtTrayIcon& tray, int xinputOpcode) : m_tray(tray), m_xinputOpcode(xinputOpcode) {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-#ifdef VESMORA_XCB_TRAY
         if (eventType != "xcb_generic_event_t") {
             return false;
         }
@@ -51,17 +49,15 @@ public:
         default:
             return false;
         }
-#else
-        Q_UNUSED(eventType);
-        Q_UNUSED(message);
-        return false;
-#endif
     }
 
 private:
     QtTrayIcon& m_tray;
     int m_xinputOpcode;
 };
+#else
+class QtTrayIcon::ModalPressFilter {};
+#endif
 
 QtTrayIcon::QtTrayIcon() {
 #ifdef VESMORA_XCB_TRAY
@@ -76,9 +72,11 @@ QtTrayIcon::QtTrayIcon() {
 }
 
 QtTrayIcon::~QtTrayIcon() {
+#ifdef VESMORA_XCB_TRAY
     if (m_modalPresses && QCoreApplication::instance()) {
         QCoreApplication::instance()->removeNativeEventFilter(m_modalPresses.get());
     }
+#endif
 }
 
 QSystemTrayIcon* QtTrayIcon::iconOfNativeWindow(WId window) const {
@@ -121,7 +119,7 @@ bool QtTrayIcon::add(const TrayIconData& data, MessageHandler handler) {
         icon->setIcon(data.hIcon);
     }
     if (data.uFlags & TrayIconData::NIF_TIP) {
-        icon->setToolTip(data.szTip.left(TrayIconData::kTipLength));
+        icon->setToolTip(data.szTip);
     }
     if ((data.uFlags & TrayIconData::NIF_MESSAGE) && data.hWnd) {
         QPointer<QWidget> window = data.hWnd;

@@ -13,14 +13,14 @@ public:
     // The Exec value that runs the program with no arguments, quoted and escaped as the
     // desktop-entry format requires.
     static QString execValue(const QString& programPath);
-    static QString entryFileName(const QString& name);
 
     void registerProgram(Scope scope, const QString& name, const QString& programPath) override;
     void unregisterProgram(Scope scope, const QString& name) override;
 
+private:
+    static QString entryFileName(const QString& name);
     QString folder(Scope scope) const;
 
-private:
     QString m_machineFolder;
     QString m_userFolder;
 };
