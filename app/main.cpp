@@ -6,6 +6,7 @@
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
 #include "QtTrayIcon.h"
+#include "QtWaveRecorder.h"
 #include "QtWebViewFactory.h"
 #include "SystemClock.h"
 #include "WebEngineSetup.h"
@@ -41,7 +42,9 @@ int main(int argc, char* argv[]) {
     XdgAutoStart autoStart(settings.autoStartFolder, XdgAutoStart::defaultUserFolder());
 #endif
     QtShell shell;
-    TfrmMain frmMain(Services{clock, dialogs, sound, MediaPlayer1, speech, web, tray, autoStart, shell},
-                     settings, settings.regionalTime(QLocale::system()), programFilePath);
+    QtWaveRecorder recorder;
+    TfrmMain frmMain(
+        Services{clock, dialogs, sound, MediaPlayer1, speech, web, tray, autoStart, shell, recorder},
+        settings, settings.regionalTime(QLocale::system()), programFilePath);
     return QApplication::exec();
 }

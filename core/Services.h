@@ -8,6 +8,7 @@ class Shell;
 class SoundPlayer;
 class Speech;
 class TrayIcon;
+class WaveRecorder;
 class WebViewFactory;
 
 // The platform services the windows use; app/ hands in the real ones, tests their fakes.
@@ -22,4 +23,6 @@ struct Services {
     TrayIcon& tray;
     AutoStart& autoStart;
     Shell& shell;
+    // The sound input that announcements are recorded from.
+    WaveRecorder& recorder;
 };

@@ -7,3 +7,9 @@ QString trimmed(const QString& text);
 
 // The message with "." appended when its last character sorts after ".".
 QString withClosingPeriod(const QString& message);
+
+// Whether the name, with the extension appended, names a file directly inside a folder on this
+// system: no separator, not "." or "..", no control character, nothing the file system refuses.
+bool isPlainFileName(const QString& name, const QString& extension);
+// That rule, as the user is told it.
+QString plainFileNameRule(const QString& extension);

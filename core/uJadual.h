@@ -9,6 +9,7 @@
 #include "Services.h"
 #include "Table.h"
 #include "TrayIcon.h"
+#include "WaveRecorder.h"
 
 #include <QDate>
 #include <QUrl>
@@ -35,6 +36,8 @@ public:
     static constexpr int kWatchHeight = 471;
     static constexpr int kEditHeight = 600;
     static constexpr int kGraceSeconds = 60;
+    // How long one recording of the announcement recorder lasts.
+    static constexpr quint32 kRecordMs = 7100;
 
     TfrmMain(Services services, AppSettings settings, RegionalTime regional, QString programFilePath,
              QWidget* parent = nullptr);
@@ -73,6 +76,11 @@ public:
     void Label8DblClick();
     void BitBtn8Click();
     void BitBtn1Click();
+
+    // The announcement recorder in the editing form: records from the microphone, then saves the
+    // recording as a WAV file in the program's folder.
+    void bbtStartRecClick();
+    void bbtStopRecClick();
 
     // The notification area's messages for the icon, and the window's own ways to hide and end.
     void TrayMessage(const TMessage& Message);
@@ -134,6 +142,7 @@ private:
     // Connects a button's click to its handler, run through the guard.
     void connectClick(QPushButton* button, void (TfrmMain::*method)());
     void setUpDesktop();
+    void setUpRecorder();
     void tryTone(const QString& fieldName);
     void pickMediaFile(const QString& preset, const QString& filter, QLineEdit* target,
                        const QString& secondLine);
@@ -164,6 +173,10 @@ private:
     DataSource m_dsJADUAL;
     DataSource m_dsSETINGAN;
     ::TrayIconData m_TrayIconData;
+    // The recorder's parameter blocks, reused by every recording.
+    RecorderOpenParms OpenParms;
+    RecorderRecordParms RecordParms;
+    RecorderSaveParms SaveParms;
     AlignedSecondTimer* m_tmrTrigger = nullptr;
     TfrmBell* m_frmBell = nullptr;
 

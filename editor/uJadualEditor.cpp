@@ -131,6 +131,7 @@ void TfrmMain::setUpEditor() {
     connectClick(ui->BitBtn1, &TfrmMain::BitBtn1Click);
     connect(ui->cbDay, &QComboBox::editTextChanged, this, handler(&TfrmMain::cbDayChange));
     connect(ui->dbeTXT, &DBEdit::entered, this, handler(&TfrmMain::dbeTXTEnter));
+    setUpRecorder();
 }
 
 void TfrmMain::connectClick(QPushButton* button, void (TfrmMain::*method)()) {

@@ -122,7 +122,6 @@ TEST_F(EditModeTest, EditingFormIsAsDesigned) {
         {"bbtOpenWAV", "WAV", QRect(269, 199, 58, 20)},
         {"BitBtn8", "Creat your own WAV", QRect(332, 198, 109, 21)},
         {"pnlRecord", "", QRect(331, 178, 178, 65)},
-        {"lblOnline", "You are online (Recording)", QRect(440, 206, 0, 0)},
         {"Label16", "MP3 - Attention2", QRect(40, 225, 0, 0)},
         {"dbeMP3", "", QRect(164, 222, 104, 21)},
         {"bbtOpenMP3", "MP3", QRect(269, 223, 58, 20)},
@@ -196,14 +195,14 @@ TEST_F(EditModeTest, EditingFormIsAsDesigned) {
     click("BitBtn8");
     child("DBComboBox1")->setFocus(Qt::TabFocusReason);
     QStringList walked{focused()->objectName()};
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 14; ++step) {
         key(Qt::Key_Tab);
         walked << (qobject_cast<QRadioButton*>(focused()) ? str("dbrMEDIA") : focused()->objectName());
     }
-    EXPECT_EQ(walked,
-              QStringList({str("DBComboBox1"), str("dbeSesStart"), str("dbeSesStop"), str("dbeActivity"),
-                           str("dbcTone1"), str("dbrMEDIA"), str("dbeTXT"), str("dbeWAV"), str("dbeMP3"),
-                           str("dbcTone2"), str("BitBtn1"), str("cbDay"), str("BitBtn8")}));
+    EXPECT_EQ(walked, QStringList({str("DBComboBox1"), str("dbeSesStart"), str("dbeSesStop"),
+                                   str("dbeActivity"), str("dbcTone1"), str("dbrMEDIA"), str("dbeTXT"),
+                                   str("dbeWAV"), str("dbeMP3"), str("dbcTone2"), str("bbtStartRec"),
+                                   str("edtFileName"), str("BitBtn1"), str("cbDay"), str("BitBtn8")}));
     EXPECT_TRUE(h.dialogs.records().isEmpty());
 }
 

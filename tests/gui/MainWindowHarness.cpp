@@ -41,8 +41,8 @@ QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second,
 RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime& regional) {
     clock.set(now);
     window = std::make_unique<RecordingMain>(
-        Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell}, clock, journal, settings,
-        regional, programPath());
+        Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder}, clock, journal,
+        settings, regional, programPath());
     auto* timer = window->findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
     EXPECT_TRUE(timer && timer->isActive());
     if (timer) {

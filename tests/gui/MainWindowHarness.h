@@ -7,6 +7,7 @@
 #include "FakeSoundPlayer.h"
 #include "FakeSpeech.h"
 #include "FakeTrayIcon.h"
+#include "FakeWaveRecorder.h"
 #include "FakeWebView.h"
 #include "Journal.h"
 #include "XdgAutoStart.h"
@@ -77,6 +78,7 @@ public:
     FakeWebViewFactory web;
     FakeTrayIcon tray{journal};
     FakeShell shell{journal};
+    FakeWaveRecorder recorder{journal};
     // The machine's and the user's autostart folders, in a temporary folder.
     QTemporaryDir autoStartRoot;
     QString machineAutoStart() const { return autoStartRoot.filePath(QStringLiteral("xdg/autostart")); }

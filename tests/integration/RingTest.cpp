@@ -7,6 +7,7 @@
 #include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
+#include "QtWaveRecorder.h"
 #include "QtWebViewFactory.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
@@ -106,7 +107,7 @@ protected:
     TfrmMain& start(const QDateTime& at) {
         clock.set(at);
         window = std::make_unique<TfrmMain>(
-            Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell}, settings,
+            Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder}, settings,
             RegionalTime{}, store.dir() + str("vesmora"));
         window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
         return *window;
@@ -130,6 +131,7 @@ protected:
     Journal desktop;
     FakeTrayIcon tray{desktop};
     FakeShell shell{desktop};
+    QtWaveRecorder recorder;
     XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
     AppSettings settings;
     std::unique_ptr<TfrmMain> window;

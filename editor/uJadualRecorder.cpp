@@ -1,0 +1,109 @@
+// The announcement recorder of the editing form: a short recording from the microphone, saved as a
+// WAV file beside the program, where the WAV picker and the announcement look for it.
+#include "uJadual.h"
+
+#include "Errors.h"
+#include "Text.h"
+#include "ui_uJadual.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+const QString kExtension = QStringLiteral(".wav");
+
+} // namespace
+
+void TfrmMain::setUpRecorder() {
+    ui->bbtStartRec->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    ui->bbtStopRec->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->prgRecording->setMaximum(int(kRecordMs));
+    // The design's narrow boxes: the label runs up to the name box, the extension fills its box.
+    ui->Label19->adjustSize();
+    QLineEdit* extension = ui->Edit1;
+    QFont font = extension->font();
+    // The box leaves about ten pixels to frame and margins.
+    while (QFontMetrics(font).horizontalAdvance(extension->text()) > extension->width() - 10 &&
+           font.pointSize() > 6) {
+        font.setPointSize(font.pointSize() - 1);
+    }
+    extension->setFont(font);
+    extension->setCursorPosition(0);
+    // The label would lie under the panel at its place: it goes right of the panel, on two lines if
+    // one does not fit there, with the recording's progress beneath it.
+    QLabel* online = ui->lblOnline;
+    const int left = std::max(online->x(), ui->pnlRecord->geometry().right() + 4);
+    const int room = ui->pnlEdit->width() - left - 4;
+    const int width = std::min(online->sizeHint().width(), room);
+    online->setWordWrap(true);
+    online->setGeometry(left, online->y(), width, online->heightForWidth(width));
+    int top = ui->lblOnline->geometry().bottom() + 2;
+    for (QProgressBar* bar : {ui->prgRecording, ui->prgInputLevel}) {
+        bar->move(ui->lblOnline->x(), top);
+        top += bar->height() + 2;
+    }
+    connectClick(ui->bbtStartRec, &TfrmMain::bbtStartRecClick);
+    connectClick(ui->bbtStopRec, &TfrmMain::bbtStopRecClick);
+}
+
+void TfrmMain::bbtStartRecClick() {
+    const QString name = trimmed(ui->edtFileName->text());
+    if (name.isEmpty()) {
+        showMessage(QStringLiteral("no blank file name, please."));
+        return;
+    }
+    // The name comes from the user and must not reach outside the program's folder.
+    if (!isPlainFileName(name, kExtension)) {
+        showMessage(plainFileNameRule(kExtension));
+        return;
+    }
+    ui->edtFileName->setEnabled(false);
+    showMessage(QStringLiteral("Ssst, press any key to start recording.") + QLatin1Char('\r') +
+                QStringLiteral("you just have 7.1 sec. to keep file smaller."));
+    ui->lblOnline->show();
+    ui->bbtStartRec->hide();
+    ui->bbtStopRec->show();
+
+    OpenParms.lpstrDeviceType = QStringLiteral("waveaudio");
+    OpenParms.lpstrElementName = QString();
+    if (!m_services.recorder.open(OpenParms)) {
+        throw Error(QStringLiteral("MCI error"));
+    }
+    RecordParms.dwFrom = 0;
+    RecordParms.dwTo = kRecordMs;
+    RecordParms.dwCallback = 0;
+    ui->prgRecording->setValue(0);
+    ui->prgInputLevel->setValue(0);
+    ui->prgRecording->show();
+    ui->prgInputLevel->show();
+    const bool recorded = m_services.recorder.record(
+        OpenParms.wDeviceID, RecordParms, [this](quint32 recordedMs, double level) {
+            ui->prgRecording->setValue(int(recordedMs));
+            ui->prgInputLevel->setValue(int(level * ui->prgInputLevel->maximum()));
+        });
+    ui->prgRecording->hide();
+    ui->prgInputLevel->hide();
+    if (!recorded) {
+        throw Error(QStringLiteral("MCI error. No microphone connected to the computer?"));
+    }
+}
+
+void TfrmMain::bbtStopRecClick() {
+    ui->lblOnline->hide();
+    ui->edtFileName->setEnabled(true);
+    ui->bbtStartRec->show();
+    ui->bbtStopRec->hide();
+    const QString target = m_appDir + trimmed(ui->edtFileName->text()) + kExtension;
+    SaveParms.lpfilename = target;
+    const bool saved = m_services.recorder.save(OpenParms.wDeviceID, SaveParms);
+    // A recording that could not be saved is let go: the panel is ready again and cannot reach it.
+    m_services.recorder.close(OpenParms.wDeviceID);
+    if (!saved) {
+        throw Error(QStringLiteral("MCI error"));
+    }
+}
