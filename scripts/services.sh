@@ -1,5 +1,6 @@
 # The real services the tests use, on a machine without screen or sound card:
-# PulseAudio with a null sink as the default output, and an X server (Xvfb).
+# PulseAudio with a null sink as the default output, a microphone (what a test plays into a
+# second null sink, "vesmora_mic", comes out of the default input), and an X server (Xvfb).
 
 vesmora_start_services() {
     VESMORA_SERVICES_DIR=$(mktemp -d /tmp/vesmora-services.XXXXXX)
@@ -12,6 +13,8 @@ vesmora_start_services() {
     pulseaudio --system=false -n --daemonize=yes --exit-idle-time=-1 --log-target="file:$VESMORA_SERVICES_DIR/pulse.log" \
         -L module-native-protocol-unix \
         -L "module-null-sink sink_name=vesmora_null sink_properties=device.description=VesmoraNull" \
+        -L "module-null-sink sink_name=vesmora_mic sink_properties=device.description=VesmoraMicrophone" \
+        -L "module-remap-source source_name=vesmora_microphone master=vesmora_mic.monitor" \
         -L module-always-sink
     local tries=0
     until pactl info >/dev/null 2>&1; do
@@ -24,7 +27,8 @@ vesmora_start_services() {
         sleep 0.1
     done
     pactl set-default-sink vesmora_null
-    pactl set-default-source vesmora_null.monitor
+    # Qt lists no monitor among the inputs; the remapped source is an ordinary one, in real time.
+    pactl set-default-source vesmora_microphone
     export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
 
     local display=99

@@ -5,7 +5,9 @@
 #include <QDataStream>
 #include <QFile>
 #include <QProcess>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,4 +47,27 @@ void writeSineMp3(const QString& path, double frequency, double seconds) {
                 lame.exitCode() == 0)
         << "lame could not encode the MP3: " << lame.errorString().toStdString()
         << lame.readAllStandardError().toStdString();
+}
+
+std::vector<double> readMonoWave(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray content = file.readAll();
+    // The plain 44-byte header of a PCM file: one channel, 16 bits.
+    if (content.size() < 44 || !content.startsWith("RIFF") || content.mid(8, 8) != "WAVEfmt " ||
+        qFromLittleEndian<quint16>(content.constData() + 20) != 1 ||
+        qFromLittleEndian<quint16>(content.constData() + 22) != 1 ||
+        qFromLittleEndian<quint16>(content.constData() + 34) != 16 || content.mid(36, 4) != "data") {
+        return {};
+    }
+    const qsizetype bytes =
+        std::min<qsizetype>(qFromLittleEndian<quint32>(content.constData() + 40), content.size() - 44);
+    std::vector<double> samples;
+    samples.reserve(bytes / 2);
+    for (qsizetype at = 44; at + 1 < 44 + bytes; at += 2) {
+        samples.push_back(qFromLittleEndian<qint16>(content.constData() + at) / 32768.0);
+    }
+    return samples;
 }
