@@ -4,6 +4,7 @@
 #include "FakeDialogs.h"
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
+#include "Microphone.h"
 #include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -191,6 +193,38 @@ TEST_F(RingTest, ToneTrialPlaysTheProgramsOwnToneWhenStartedFromAnotherFolder) {
     EXPECT_GT(rms(heard), audible) << "the trial was silent";
     EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 659.26, 3.0) << "not DoorBell1's chime";
     EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
+}
+
+TEST_F(RingTest, AnnouncementRecordedInTheEditorRingsAtItsSessionsTime) {
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, WAV) "
+                   "VALUES ('MON', '09:00:00', 'Recorded notice', 'W', 'notice.wav')"));
+    QTemporaryDir spoken;
+    ASSERT_NO_FATAL_FAILURE(writeSine(spoken.filePath(str("voice.wav")), 440.0, 12.0));
+    start(monday(8, 59));
+    window->bbtTimerClick();
+    window->BitBtn8Click();
+    window->findChild<QLineEdit*>(str("edtFileName"))->setText(str("notice"));
+    {
+        Microphone microphone;
+        ASSERT_EQ(microphone.play(spoken.filePath(str("voice.wav"))), QString());
+        window->bbtStartRecClick();
+        window->bbtStopRecClick();
+    }
+    ASSERT_TRUE(QFileInfo(store.dir() + str("notice.wav")).isFile());
+    window->bbtTimerClick();
+    ASSERT_TRUE(window->TimerOn());
+
+    const qsizetype before = capture->position();
+    std::vector<double> heard;
+    inNextPopup([&](TfrmBell&) { heard = capture->samplesSince(before); });
+    ringAt(monday(9, 0));
+
+    ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 4)) << "the ring did not wait for the file";
+    const auto played = std::span<const double>(heard).subspan(rate / 2, rate * 3);
+    EXPECT_GT(rms(played), audible) << "the recording was not heard";
+    EXPECT_NEAR(dominantFrequency(played, 200.0, 2000.0, rate), 440.0, 3.0);
+    EXPECT_EQ(dialogs.records(), QStringList{str("message: vesmora: Ssst, press any key to start recording.\r"
+                                                 "you just have 7.1 sec. to keep file smaller.")});
 }
 
 } // namespace
