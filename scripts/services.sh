@@ -56,7 +56,13 @@ vesmora_stop_services() {
         wait "$VESMORA_XVFB_PID" 2>/dev/null || true
     fi
     pulseaudio --kill 2>/dev/null || true
+    # The daemon ends after the kill returns; its files go once it is gone.
+    local tries=0
+    while pulseaudio --check 2>/dev/null && [ $tries -lt 50 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
     if [ -n "${VESMORA_SERVICES_DIR:-}" ]; then
-        rm -rf "$VESMORA_SERVICES_DIR"
+        rm -rf "$VESMORA_SERVICES_DIR" || true
     fi
 }
