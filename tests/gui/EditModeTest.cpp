@@ -6,6 +6,7 @@
 #include "DBNavigator.h"
 #include "DBRadioGroup.h"
 
+#include "support/ControlChecks.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -95,57 +96,39 @@ protected:
 };
 
 TEST_F(EditModeTest, EditingFormIsAsDesigned) {
-    const struct {
-        const char* name;
-        const char* text;
-        QRect place;
-    } controls[] = {
-        {"Label8", "EDITING FORM:", QRect(13, 5, 0, 0)},
-        {"Label18", "to day is:", QRect(210, 11, 0, 0)},
-        {"Label6", "Filter:", QRect(290, 11, 0, 0)},
-        {"cbDay", "MON", QRect(319, 8, 62, 21)},
-        {"DBComboBox1", "", QRect(114, 32, 85, 21)},
-        {"dbeSesStart", "", QRect(113, 55, 72, 21)},
-        {"Label1", "<=Required field for triggering.", QRect(188, 54, 0, 0)},
-        {"dbeSesStop", "", QRect(113, 77, 72, 21)},
-        {"dbeActivity", "", QRect(113, 100, 193, 21)},
-        {"dbcTone1", "", QRect(113, 123, 145, 21)},
-        {"BitBtn3", "Try", QRect(259, 122, 47, 21)},
-        {"Bevel1", "", QRect(34, 145, 624, 100)},
-        {"Label15", "Media Type:", QRect(40, 156, 0, 0)},
-        {"dbrMEDIA", "", QRect(164, 146, 206, 29)},
-        {"Label12", "Text to speech in English.", QRect(40, 179, 0, 0)},
-        {"dbeTXT", "", QRect(164, 177, 442, 21)},
-        {"BitBtn9", "Try", QRect(607, 176, 47, 21)},
-        {"Label11", "WAV - Attention1", QRect(40, 202, 0, 0)},
-        {"dbeWAV", "", QRect(164, 199, 104, 21)},
-        {"bbtOpenWAV", "WAV", QRect(269, 199, 58, 20)},
-        {"BitBtn8", "Creat your own WAV", QRect(332, 198, 109, 21)},
-        {"pnlRecord", "", QRect(331, 178, 178, 65)},
-        {"Label16", "MP3 - Attention2", QRect(40, 225, 0, 0)},
-        {"dbeMP3", "", QRect(164, 222, 104, 21)},
-        {"bbtOpenMP3", "MP3", QRect(269, 223, 58, 20)},
-        {"Label17", "Tone (closing)", QRect(12, 250, 0, 0)},
-        {"dbcTone2", "", QRect(113, 247, 145, 21)},
-        {"BitBtn4", "Try", QRect(259, 247, 47, 21)},
-        {"Label13", "RECORD selector:", QRect(12, 282, 0, 0)},
-        {"DBNavigator1", "", QRect(111, 271, 300, 32)},
-    };
-    for (const auto& c : controls) {
-        const QWidget* control = child(c.name);
-        ASSERT_TRUE(control);
-        EXPECT_EQ(control->parentWidget()->objectName(), str("pnlEdit")) << c.name;
-        if (c.place.width() > 0) {
-            EXPECT_EQ(control->geometry(), c.place) << c.name;
-        } else {
-            EXPECT_EQ(control->pos(), c.place.topLeft()) << c.name;
-        }
-        if (const auto* label = qobject_cast<const QLabel*>(control)) {
-            EXPECT_EQ(label->text(), str(c.text)) << c.name;
-        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-            EXPECT_EQ(button->text(), str(c.text)) << c.name;
-        }
-    }
+    expectPlaced(*w, "pnlEdit",
+                 {
+                     {"Label8", "EDITING FORM:", QRect(13, 5, 0, 0)},
+                     {"Label18", "to day is:", QRect(210, 11, 0, 0)},
+                     {"Label6", "Filter:", QRect(290, 11, 0, 0)},
+                     {"cbDay", "MON", QRect(319, 8, 62, 21)},
+                     {"DBComboBox1", "", QRect(114, 32, 85, 21)},
+                     {"dbeSesStart", "", QRect(113, 55, 72, 21)},
+                     {"Label1", "<=Required field for triggering.", QRect(188, 54, 0, 0)},
+                     {"dbeSesStop", "", QRect(113, 77, 72, 21)},
+                     {"dbeActivity", "", QRect(113, 100, 193, 21)},
+                     {"dbcTone1", "", QRect(113, 123, 145, 21)},
+                     {"BitBtn3", "Try", QRect(259, 122, 47, 21)},
+                     {"Bevel1", "", QRect(34, 145, 624, 100)},
+                     {"Label15", "Media Type:", QRect(40, 156, 0, 0)},
+                     {"dbrMEDIA", "", QRect(164, 146, 206, 29)},
+                     {"Label12", "Text to speech in English.", QRect(40, 179, 0, 0)},
+                     {"dbeTXT", "", QRect(164, 177, 442, 21)},
+                     {"BitBtn9", "Try", QRect(607, 176, 47, 21)},
+                     {"Label11", "WAV - Attention1", QRect(40, 202, 0, 0)},
+                     {"dbeWAV", "", QRect(164, 199, 104, 21)},
+                     {"bbtOpenWAV", "WAV", QRect(269, 199, 58, 20)},
+                     {"BitBtn8", "Creat your own WAV", QRect(332, 198, 109, 21)},
+                     {"pnlRecord", "", QRect(331, 178, 178, 65)},
+                     {"Label16", "MP3 - Attention2", QRect(40, 225, 0, 0)},
+                     {"dbeMP3", "", QRect(164, 222, 104, 21)},
+                     {"bbtOpenMP3", "MP3", QRect(269, 223, 58, 20)},
+                     {"Label17", "Tone (closing)", QRect(12, 250, 0, 0)},
+                     {"dbcTone2", "", QRect(113, 247, 145, 21)},
+                     {"BitBtn4", "Try", QRect(259, 247, 47, 21)},
+                     {"Label13", "RECORD selector:", QRect(12, 282, 0, 0)},
+                     {"DBNavigator1", "", QRect(111, 271, 300, 32)},
+                 });
     EXPECT_EQ(child<QComboBox>("cbDay")->currentText(), str("MON"));
     EXPECT_EQ(child("pnlEdit")->size(), QSize(691, 309));
     EXPECT_EQ(child<QScrollArea>("ScrollBox1")->widget(), child("pnlEdit"));

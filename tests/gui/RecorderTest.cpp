@@ -1,5 +1,6 @@
 #include "MainWindowHarness.h"
 
+#include "support/ControlChecks.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -75,35 +76,15 @@ protected:
 };
 
 TEST_F(RecorderTest, PanelIsAsDesigned) {
-    const struct {
-        const char* name;
-        const char* text;
-        QRect place;
-    } controls[] = {
-        {"Label19", "FileName", QRect(8, 8, 0, 0)},
-        {"edtFileName", "", QRect(56, 5, 89, 21)},
-        {"Edit1", ".wav", QRect(145, 5, 29, 21)},
-        {"bbtStartRec", "Start Record", QRect(5, 27, 144, 35)},
-        {"bbtStopRec", "Stop Record", QRect(4, 28, 144, 33)},
-        {"BitBtn1", "exit", QRect(149, 27, 28, 34)},
-    };
-    for (const auto& c : controls) {
-        const QWidget* control = child(c.name);
-        ASSERT_TRUE(control);
-        EXPECT_EQ(control->parentWidget()->objectName(), str("pnlRecord")) << c.name;
-        if (c.place.width() > 0) {
-            EXPECT_EQ(control->geometry(), c.place) << c.name;
-        } else {
-            EXPECT_EQ(control->pos(), c.place.topLeft()) << c.name;
-        }
-        if (const auto* label = qobject_cast<const QLabel*>(control)) {
-            EXPECT_EQ(label->text(), str(c.text)) << c.name;
-        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-            EXPECT_EQ(button->text(), str(c.text)) << c.name;
-        } else {
-            EXPECT_EQ(qobject_cast<const QLineEdit*>(control)->text(), str(c.text)) << c.name;
-        }
-    }
+    expectPlaced(*w, "pnlRecord",
+                 {
+                     {"Label19", "FileName", QRect(8, 8, 0, 0)},
+                     {"edtFileName", "", QRect(56, 5, 89, 21)},
+                     {"Edit1", ".wav", QRect(145, 5, 29, 21)},
+                     {"bbtStartRec", "Start Record", QRect(5, 27, 144, 35)},
+                     {"bbtStopRec", "Stop Record", QRect(4, 28, 144, 33)},
+                     {"BitBtn1", "exit", QRect(149, 27, 28, 34)},
+                 });
     EXPECT_EQ(state(), str("ready"));
     EXPECT_TRUE(child<QLineEdit>("Edit1")->isReadOnly());
     EXPECT_EQ(child("Edit1")->focusPolicy(), Qt::ClickFocus) << "no tab stop";
