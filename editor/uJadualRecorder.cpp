@@ -42,9 +42,9 @@ void TfrmMain::setUpRecorder() {
     const int width = std::min(online->sizeHint().width(), room);
     online->setWordWrap(true);
     online->setGeometry(left, online->y(), width, online->heightForWidth(width));
-    int top = ui->lblOnline->geometry().bottom() + 2;
+    int top = online->geometry().bottom() + 2;
     for (QProgressBar* bar : {ui->prgRecording, ui->prgInputLevel}) {
-        bar->move(ui->lblOnline->x(), top);
+        bar->move(online->x(), top);
         top += bar->height() + 2;
     }
     connectClick(ui->bbtStartRec, &TfrmMain::bbtStartRecClick);
@@ -98,8 +98,7 @@ void TfrmMain::bbtStopRecClick() {
     ui->edtFileName->setEnabled(true);
     ui->bbtStartRec->show();
     ui->bbtStopRec->hide();
-    const QString target = m_appDir + trimmed(ui->edtFileName->text()) + kExtension;
-    SaveParms.lpfilename = target;
+    SaveParms.lpfilename = m_appDir + trimmed(ui->edtFileName->text()) + kExtension;
     const bool saved = m_services.recorder.save(OpenParms.wDeviceID, SaveParms);
     // A recording that could not be saved is let go: the panel is ready again and cannot reach it.
     m_services.recorder.close(OpenParms.wDeviceID);

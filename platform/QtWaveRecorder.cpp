@@ -1,5 +1,7 @@
 #include "QtWaveRecorder.h"
 
+#include "WaveHeader.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
@@ -156,31 +158,7 @@ bool QtWaveRecorder::record(quint32 deviceId, const RecorderRecordParms& parms, 
 }
 
 QByteArray QtWaveRecorder::waveFile(const QByteArray& pcm) {
-    QByteArray file;
-    const auto add32 = [&file](quint32 value) {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        file.append(bytes, 4);
-    };
-    const auto add16 = [&file](quint16 value) {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        file.append(bytes, 2);
-    };
-    file.append("RIFF");
-    add32(quint32(36 + pcm.size()));
-    file.append("WAVEfmt ");
-    add32(16);
-    add16(1); // PCM
-    add16(channelCount);
-    add32(sampleRate);
-    add32(sampleRate * channelCount * bytesPerSample);
-    add16(channelCount * bytesPerSample);
-    add16(bytesPerSample * 8);
-    file.append("data");
-    add32(quint32(pcm.size()));
-    file.append(pcm);
-    return file;
+    return QByteArray::fromStdString(pcm16WaveHeader(sampleRate, channelCount, quint32(pcm.size()))) + pcm;
 }
 
 bool QtWaveRecorder::save(quint32 deviceId, const RecorderSaveParms& parms) {

@@ -1,6 +1,7 @@
 #include "SoundFiles.h"
 
 #include "AudioCapture.h"
+#include "WaveHeader.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -25,13 +26,8 @@ void writeSine(const QString& path, double frequency, double seconds) {
     const auto count = static_cast<quint32>(seconds * rate);
     QDataStream out(&file);
     out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + 2 * count);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(2 * rate) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(2 * count);
+    const std::string header = pcm16WaveHeader(rate, 1, 2 * count);
+    out.writeRawData(header.data(), int(header.size()));
     for (quint32 i = 0; i < count; ++i) {
         out << static_cast<qint16>(
             std::lround(16000.0 * std::sin(2.0 * std::numbers::pi * frequency * i / rate)));

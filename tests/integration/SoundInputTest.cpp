@@ -49,25 +49,21 @@ double soxStat(const QString& path, const QString& name) {
     return -1;
 }
 
-struct Opened {
-    QtWaveRecorder recorder;
-    RecorderOpenParms parms{0, 0, str("waveaudio"), QString(), QString()};
-};
-
 // The real recorder on the sound server that ./test starts, fed a tone through its microphone sink.
 class SoundInput : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_NO_FATAL_FAILURE(writeSine(dir.filePath(str("tone.wav")), 660.0, 20.0));
-        ASSERT_TRUE(o.recorder.open(o.parms)) << o.recorder.lastError().toStdString();
+        ASSERT_TRUE(recorder.open(parms)) << recorder.lastError().toStdString();
     }
 
     QString target(const char* name) const { return dir.filePath(str(name)); }
 
     QTemporaryDir dir;
     Microphone microphone;
-    Opened o;
+    QtWaveRecorder recorder;
+    RecorderOpenParms parms{0, 0, str("waveaudio"), QString(), QString()};
 };
 
 TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmWaveFile) {
@@ -86,7 +82,7 @@ TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmW
     double loudest = 0;
     QString typedDuring;
     const RecorderRecordParms record{0, 0, 7100};
-    const bool recorded = o.recorder.record(o.parms.wDeviceID, record, [&](quint32 ms, double level) {
+    const bool recorded = recorder.record(parms.wDeviceID, record, [&](quint32 ms, double level) {
         if (positions.empty()) {
             QProcess::execute(str("xdotool"), {str("type"), str("--delay"), str("1"), str("abc")});
         }
@@ -94,7 +90,7 @@ TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmW
         loudest = std::max(loudest, level);
         typedDuring = edit.text();
     });
-    ASSERT_TRUE(recorded) << o.recorder.lastError().toStdString();
+    ASSERT_TRUE(recorded) << recorder.lastError().toStdString();
     const int ticksDuring = ticks;
     EXPECT_GT(ticksDuring, 10);
     EXPECT_EQ(typedDuring, QString()) << "no input is taken while recording";
@@ -106,9 +102,9 @@ TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmW
     EXPECT_GT(loudest, 0.3) << "the tone is at half of full scale";
 
     const RecorderSaveParms save{0, target("announcement.wav")};
-    ASSERT_TRUE(o.recorder.save(o.parms.wDeviceID, save)) << o.recorder.lastError().toStdString();
-    EXPECT_TRUE(o.recorder.close(o.parms.wDeviceID));
-    EXPECT_FALSE(o.recorder.close(o.parms.wDeviceID)) << "closed once";
+    ASSERT_TRUE(recorder.save(parms.wDeviceID, save)) << recorder.lastError().toStdString();
+    EXPECT_TRUE(recorder.close(parms.wDeviceID));
+    EXPECT_FALSE(recorder.close(parms.wDeviceID)) << "closed once";
 
     const QString file = save.lpfilename;
     EXPECT_EQ(soxi("-t", file), str("wav"));
@@ -131,24 +127,23 @@ TEST_F(SoundInput, SavingReplacesAFileAndAFailedSaveChangesNothing) {
     old.close();
     ASSERT_EQ(::chmod(QFile::encodeName(old.fileName()).constData(), 0644), 0);
     // Nothing recorded yet: an empty but valid file.
-    ASSERT_TRUE(o.recorder.save(o.parms.wDeviceID, {0, old.fileName()}))
-        << o.recorder.lastError().toStdString();
+    ASSERT_TRUE(recorder.save(parms.wDeviceID, {0, old.fileName()})) << recorder.lastError().toStdString();
     EXPECT_EQ(soxi("-s", old.fileName()), str("0"));
 
     // A new file is readable by every user, for a bell that another account runs.
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(o.recorder.save(o.parms.wDeviceID, {0, target("new.wav")}));
+    ASSERT_TRUE(recorder.save(parms.wDeviceID, {0, target("new.wav")}));
     ::umask(mask);
     EXPECT_EQ(QFile(target("new.wav")).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                           QFileDevice::ReadUser | QFileDevice::WriteUser |
                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     for (const QString& unwritable : {target("missing/folder.wav"), dir.path()}) {
-        EXPECT_FALSE(o.recorder.save(o.parms.wDeviceID, {0, unwritable})) << unwritable.toStdString();
-        EXPECT_TRUE(o.recorder.lastError().contains(unwritable)) << o.recorder.lastError().toStdString();
+        EXPECT_FALSE(recorder.save(parms.wDeviceID, {0, unwritable})) << unwritable.toStdString();
+        EXPECT_TRUE(recorder.lastError().contains(unwritable)) << recorder.lastError().toStdString();
     }
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
-    EXPECT_FALSE(o.recorder.save(o.parms.wDeviceID + 1, {0, target("other.wav")})) << "no such device";
+    EXPECT_FALSE(recorder.save(parms.wDeviceID + 1, {0, target("other.wav")})) << "no such device";
     EXPECT_FALSE(QFile::exists(target("other.wav")));
 }
 
