@@ -21,7 +21,7 @@ Summary summarize(std::vector<double> values) {
     return summary;
 }
 
-void Table::print() const {
+void ResultTable::print() const {
     std::vector<qsizetype> widths;
     for (const auto& row : m_rows) {
         widths.resize(std::max(widths.size(), row.size()), 0);

@@ -16,9 +16,9 @@ struct Summary {
 Summary summarize(std::vector<double> values);
 
 // One row of a printed table: a label and its cells, aligned in columns.
-class Table {
+class ResultTable {
 public:
-    explicit Table(std::vector<QString> header) : m_rows{std::move(header)} {}
+    explicit ResultTable(std::vector<QString> header) : m_rows{std::move(header)} {}
     void add(std::vector<QString> row) { m_rows.push_back(std::move(row)); }
     // Writes the table to standard output.
     void print() const;
