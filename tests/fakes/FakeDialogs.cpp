@@ -29,9 +29,11 @@ std::optional<QString> FakeDialogs::askPassword(const QString& title, const QStr
         ADD_FAILURE() << "unexpected password box: " << title.toStdString();
         return std::nullopt;
     }
-    auto answer = m_passwordAnswers.front();
+    // Taken apart, as GCC 12 takes a copied optional<QString> for uninitialised when optimising.
+    const bool answered = m_passwordAnswers.front().has_value();
+    const QString answer = m_passwordAnswers.front().value_or(QString());
     m_passwordAnswers.pop_front();
-    return answer;
+    return answered ? std::optional<QString>(answer) : std::nullopt;
 }
 
 bool FakeDialogs::confirm(const QString& title, const QString& text) {
@@ -51,7 +53,9 @@ std::optional<QString> FakeDialogs::openFile(const OpenFileRequest& request) {
         ADD_FAILURE() << "unexpected open-file dialog: " << request.filter.toStdString();
         return std::nullopt;
     }
-    auto answer = m_openFileAnswers.front();
+    // Taken apart, as GCC 12 takes a copied optional<QString> for uninitialised when optimising.
+    const bool answered = m_openFileAnswers.front().has_value();
+    const QString answer = m_openFileAnswers.front().value_or(QString());
     m_openFileAnswers.pop_front();
-    return answer;
+    return answered ? std::optional<QString>(answer) : std::nullopt;
 }
