@@ -1,0 +1,353 @@
+// The timetable store at scale: a week of 10,000 sessions in the real encrypted file, opened, filtered
+// by day, positioned and posted to as the main window does it.
+#include "AlignedSecondTimer.h"
+#include "Database.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "FakeMediaPlayer.h"
+#include "FakeShell.h"
+#include "FakeSoundPlayer.h"
+#include "FakeSpeech.h"
+#include "FakeTrayIcon.h"
+#include "FakeWaveRecorder.h"
+#include "FakeWebView.h"
+#include "Field.h"
+#include "Journal.h"
+#include "SqlCipherDatabase.h"
+#include "Stats.h"
+#include "StoreSchema.h"
+#include "Table.h"
+#include "XdgAutoStart.h"
+#include "uJadual.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr double kSwitchTargetMs = 50;
+// Sessions every minute from midnight: about 1,430 a day, so noon lies in the middle of the day.
+constexpr int kSessionSpacingSeconds = 60;
+const QString kPassword = QStringLiteral("plumx42");
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+template <typename Step> double msOf(Step&& step) {
+    const auto begin = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+[[noreturn]] void fail(const QString& reason) {
+    std::fprintf(stderr, "vesmora-bench-store: %s\n", reason.toUtf8().constData());
+    std::printf("store benchmark failed: %s\n", reason.toUtf8().constData());
+    std::exit(1);
+}
+
+QString timeText(int seconds) {
+    return QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
+}
+
+// A week of kRows sessions over the seven days, put in one transaction in a shuffled order, as a
+// timetable edited over the years holds its rows.
+void fillTimetable(const QString& path) {
+    const QString problem = StoreSchema::createFile(path, kPassword);
+    if (!problem.isEmpty()) {
+        fail(QStringLiteral("cannot create %1: %2").arg(path, problem));
+    }
+    static const char* const subjects[] = {"Mathematics", "Science",   "History", "Geography", "Art",
+                                           "Music",       "Languages", "Sports",  "Assembly",  "Break"};
+    static const char* const tones[] = {"DoorBell1", "DoorBell2", "BelSekolah",
+                                        "notify",    "HandBell1", "HandBell2"};
+    std::vector<QVariantList> rows;
+    rows.reserve(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const int day = i % 7;
+        const int session = i / 7;
+        const int start = session * kSessionSpacingSeconds;
+        const QString activity = QStringLiteral("Period %1: %2, room %3")
+                                     .arg(session + 1)
+                                     .arg(str(subjects[i % 10]))
+                                     .arg(i % 37 + 1);
+        const QString media = QStringList{str("T"), str("W"), str("M")}.at(i % 3);
+        rows.push_back({StoreSchema::kDayCodes.at(day), timeText(start), timeText(start + 50), activity,
+                        str(tones[i % 6]), str(tones[(i + 3) % 6]), media,
+                        media == str("T") ? activity : QString(),
+                        media == str("W") ? str("assembly.wav") : QString(),
+                        media == str("M") ? str("lunch.mp3") : QString()});
+    }
+    std::mt19937 random(20261214);
+    std::shuffle(rows.begin(), rows.end(), random);
+
+    SqlCipherDatabase engine;
+    if (engine.open(path, kPassword) != SqlCipherDatabase::OpenResult::Opened) {
+        fail(QStringLiteral("cannot open %1: %2").arg(path, engine.lastError()));
+    }
+    bool ok = engine.exec(QStringLiteral("BEGIN"));
+    for (const QVariantList& row : rows) {
+        ok = ok &&
+             engine.exec(QStringLiteral("INSERT INTO jadual (TheDay, SesStart, SesStop, Activity, Tone1, "
+                                        "Tone2, Media, TXT, WAV, MP3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         row);
+    }
+    // Registered already: the start-up does not write an autostart entry.
+    ok = ok && engine.exec(QStringLiteral("UPDATE setingan SET HASIL = 'Y' WHERE KODE = 'RunOne'"));
+    ok = ok && engine.exec(QStringLiteral("COMMIT"));
+    if (!ok) {
+        fail(QStringLiteral("cannot fill the timetable: %1").arg(engine.lastError()));
+    }
+}
+
+QVariant scalarInFile(const QString& path, const QString& sql, const QVariantList& params) {
+    SqlCipherDatabase engine;
+    QVariant result;
+    if (engine.open(path, kPassword) != SqlCipherDatabase::OpenResult::Opened ||
+        !engine.query(sql, params, [&](const QVariantList& row) { result = row.value(0); })) {
+        fail(QStringLiteral("cannot read %1: %2").arg(path, engine.lastError()));
+    }
+    return result;
+}
+
+// The platform services of the window, all fakes but the autostart folder, which is a temporary one.
+struct FakeServices {
+    explicit FakeServices(const QString& root)
+        : autoStart(root + QStringLiteral("/xdg/autostart"), root + QStringLiteral("/config/autostart")) {}
+
+    Journal journal;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeSoundPlayer sound{journal};
+    FakeMediaPlayer media{journal};
+    FakeSpeech speech{journal, clock};
+    FakeWebViewFactory web;
+    FakeTrayIcon tray{journal};
+    FakeShell shell{journal};
+    FakeWaveRecorder recorder{journal};
+    XdgAutoStart autoStart;
+
+    Services services() {
+        return Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder};
+    }
+};
+
+// A box the window showed means a step failed, and its figures would not be the store's.
+void checkNoBoxes(const FakeDialogs& dialogs, const char* during) {
+    if (!dialogs.records().isEmpty()) {
+        fail(QStringLiteral("a box was shown during %1: %2")
+                 .arg(str(during), dialogs.records().join(str(" / "))));
+    }
+}
+
+struct Measured {
+    QString label;
+    std::vector<double> ms;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const bool quick = qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
+    const int repetitions = quick ? 5 : 20;
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        fail(str("no temporary folder"));
+    }
+    const QString appDir = dir.path() + QLatin1Char('/');
+    const QString path = appDir + StoreSchema::kFileName;
+    const double fillMs = msOf([&] { fillTimetable(path); });
+
+    // A deque: the series handed out stay where they are as more are added.
+    std::deque<Measured> results;
+    auto measure = [&](const QString& label) -> std::vector<double>& {
+        results.push_back({label, {}});
+        return results.back().ms;
+    };
+
+    // The store as the window opens it at start: the file with its key, then the timetable with
+    // today's filter in the week's order.
+    {
+        FormatSettings formats;
+        auto& file = measure(str("open: file and key (Database.Open)"));
+        auto& table = measure(str("open: tblJADUAL (read, iWeek order, today's filter)"));
+        auto& total = measure(str("open: both"));
+        for (int i = 0; i < repetitions; ++i) {
+            Database db(str("dbVesmora"), formats, nullptr);
+            Table tblJADUAL(db, str("tblJADUAL"), StoreSchema::kTimetable);
+            db.SetDatabaseFileName(path);
+            db.SetPassword(kPassword);
+            file.push_back(msOf([&] { db.Open(); }));
+            table.push_back(msOf([&] {
+                tblJADUAL.Open();
+                tblJADUAL.SetIndexName(str("iWeek"));
+                tblJADUAL.First();
+                tblJADUAL.SetFilter(str("TheDay=\"MON\""));
+                tblJADUAL.SetFiltered(true);
+            }));
+            total.push_back(file.back() + table.back());
+            if (tblJADUAL.RecordCount() < kRows / 7) {
+                fail(QStringLiteral("Monday has %1 rows").arg(tblJADUAL.RecordCount()));
+            }
+        }
+
+        // The day filter on the table alone, with no control bound to it: the store's own share.
+        Database db(str("dbVesmora"), formats, nullptr);
+        Table tblJADUAL(db, str("tblJADUAL"), StoreSchema::kTimetable);
+        db.SetDatabaseFileName(path);
+        db.SetPassword(kPassword);
+        tblJADUAL.Open();
+        tblJADUAL.SetIndexName(str("iWeek"));
+        auto& switches = measure(str("day filter switch: table alone (SetFilter, SetFiltered)"));
+        for (int i = 0; i < repetitions; ++i) {
+            const QString day = StoreSchema::kDayCodes.at(i % 7);
+            switches.push_back(msOf([&] {
+                tblJADUAL.SetFilter(QStringLiteral("TheDay=\"%1\"").arg(day));
+                tblJADUAL.SetFiltered(true);
+            }));
+        }
+    }
+
+    // The real window on fakes, started on a Monday at noon.
+    FakeServices fakes(dir.path());
+    QDir().mkpath(dir.path() + QStringLiteral("/xdg/autostart"));
+    fakes.clock.set(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+    std::unique_ptr<TfrmMain> window;
+    auto& startUps = measure(str("open: window start-up on fakes (TfrmMain, FormCreate)"));
+    for (int i = 0; i < repetitions; ++i) {
+        window.reset();
+        startUps.push_back(msOf([&] {
+            window = std::make_unique<TfrmMain>(fakes.services(), AppSettings{}, RegionalTime{},
+                                                appDir + str("vesmora"));
+        }));
+        if (auto* timer = window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))) {
+            // The fake clock stands still; the window is driven by hand.
+            timer->stop();
+        }
+        QCoreApplication::processEvents();
+    }
+    checkNoBoxes(fakes.dialogs, "the start-up");
+    Table& tblJADUAL = window->tblJADUAL();
+
+    // The positioning at noon, in the middle of Monday's rows, from the first of the day.
+    auto& positions = measure(str("positioning at 12:00 of ~1,430 rows (btnSesStartPosClick)"));
+    for (int i = 0; i < repetitions; ++i) {
+        tblJADUAL.First();
+        QCoreApplication::processEvents();
+        positions.push_back(msOf([&] {
+            window->btnSesStartPosClick();
+            QCoreApplication::processEvents();
+        }));
+        const QString at = tblJADUAL.FieldByName(str("SesStart")).Value();
+        if (at != str("12:00:00")) {
+            fail(QStringLiteral("the positioning stopped at %1").arg(at));
+        }
+    }
+
+    // Edit mode's day box, each switch to another day, as when a day is picked from its list.
+    window->bbtTimerClick();
+    if (window->TimerOn()) {
+        fail(str("edit mode did not begin"));
+    }
+    auto* cbDay = window->findChild<QComboBox*>(str("cbDay"));
+    auto& daySwitches = measure(str("day filter switch: edit mode's cbDay, shown"));
+    for (int i = 0; i < repetitions; ++i) {
+        const QString day = StoreSchema::kDayCodes.at(i % 7);
+        daySwitches.push_back(msOf([&] {
+            cbDay->setEditText(day);
+            QCoreApplication::processEvents();
+        }));
+        if (tblJADUAL.RecordCount() < kRows / 7 || tblJADUAL.FieldByName(str("TheDay")).AsString() != day) {
+            fail(QStringLiteral("the filter %1 shows %2 rows").arg(day).arg(tblJADUAL.RecordCount()));
+        }
+    }
+    auto& allSwitches = measure(str("filter switch to \"all\" (10,000 rows shown)"));
+    for (int i = 0; i < repetitions; ++i) {
+        cbDay->setEditText(str("TUE"));
+        QCoreApplication::processEvents();
+        allSwitches.push_back(msOf([&] {
+            cbDay->setEditText(str("all"));
+            QCoreApplication::processEvents();
+        }));
+        if (tblJADUAL.RecordCount() != kRows) {
+            fail(QStringLiteral("\"all\" shows %1 rows").arg(tblJADUAL.RecordCount()));
+        }
+    }
+    checkNoBoxes(fakes.dialogs, "the day filter");
+
+    // A post of one changed field, written through to the file before it returns.
+    cbDay->setEditText(str("WED"));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 700; ++i) {
+        tblJADUAL.Next();
+    }
+    auto& posts = measure(str("post: Edit, Activity changed, Post (durable)"));
+    QString posted;
+    for (int i = 0; i < repetitions; ++i) {
+        posted = QStringLiteral("Changed activity %1").arg(i);
+        posts.push_back(msOf([&] {
+            tblJADUAL.Edit();
+            tblJADUAL.FieldByName(str("Activity")).SetAsString(posted);
+            tblJADUAL.Post();
+            QCoreApplication::processEvents();
+        }));
+    }
+    checkNoBoxes(fakes.dialogs, "the posts");
+    // Read back through a connection of its own: the post is in the file, not only in the window.
+    if (scalarInFile(path, str("SELECT COUNT(*) FROM jadual WHERE Activity = ?"), {posted}).toInt() != 1) {
+        fail(str("the posted row is not in the file"));
+    }
+    window.reset();
+
+    const qint64 fileKb = QFileInfo(path).size() / 1024;
+    std::printf("Store at scale: %d sessions over 7 days, %lld KiB encrypted file (made in %.0f ms), %d runs "
+                "each, platform %s%s\n",
+                kRows, static_cast<long long>(fileKb), fillMs, repetitions,
+                QGuiApplication::platformName().toUtf8().constData(), quick ? ", quick mode" : "");
+    ResultTable table({str("Operation"), str("runs"), str("median ms"), str("p95 ms"), str("worst ms")});
+    Summary switchSummary;
+    Summary openSummary;
+    Summary positionSummary;
+    Summary postSummary;
+    for (const Measured& m : results) {
+        const Summary s = summarize(m.ms);
+        table.add(
+            {m.label, QString::number(s.count), fixed(s.median, 2), fixed(s.p95, 2), fixed(s.worst, 2)});
+        if (m.ms.data() == daySwitches.data()) {
+            switchSummary = s;
+        } else if (m.ms.data() == startUps.data()) {
+            openSummary = s;
+        } else if (m.ms.data() == positions.data()) {
+            positionSummary = s;
+        } else if (m.ms.data() == posts.data()) {
+            postSummary = s;
+        }
+    }
+    table.print();
+    const bool met = switchSummary.p95 <= kSwitchTargetMs;
+    std::printf("Target: a day filter switch on %d rows within %.0f ms (p95): %s (p95 %s ms)\n", kRows,
+                kSwitchTargetMs, metOrNot(met).toUtf8().constData(),
+                fixed(switchSummary.p95, 2).toUtf8().constData());
+    printSummary(str("store"),
+                 QStringLiteral(
+                     "10,000 rows: day filter switch p95 %1 ms (target %2 ms: %3), window open median %4 ms, "
+                     "positioning median %5 ms, post median %6 ms")
+                     .arg(fixed(switchSummary.p95, 2), fixed(kSwitchTargetMs, 0), metOrNot(met),
+                          fixed(openSummary.median, 1), fixed(positionSummary.median, 2),
+                          fixed(postSummary.median, 2)));
+    return 0;
+}
