@@ -9,6 +9,13 @@
 
 namespace {
 
+// The smallest page SQLite writes; a database file is always a whole number of pages.
+constexpr qint64 kSmallestPage = 512;
+
+bool isDamage(int code) {
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 struct StatementGuard {
     sqlite3_stmt* stmt;
     ~StatementGuard() { sqlite3_finalize(stmt); }
@@ -21,7 +28,18 @@ SqlCipherDatabase::~SqlCipherDatabase() {
 }
 
 void SqlCipherDatabase::setErrorFromDb() {
-    m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no database open");
+    if (!m_db) {
+        m_lastError = QStringLiteral("no database open");
+        return;
+    }
+    m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (isDamage(sqlite3_extended_errcode(m_db) & 0xff)) {
+        m_lastError = damagedFileText(m_lastError);
+    }
+}
+
+QString SqlCipherDatabase::damagedFileText(const QString& reason) const {
+    return QStringLiteral("the file '%1' is damaged or is not a timetable database (%2)").arg(m_path, reason);
 }
 
 bool SqlCipherDatabase::keyAndCheck(const QString& key) {
@@ -36,13 +54,19 @@ bool SqlCipherDatabase::keyAndCheck(const QString& key) {
 
 SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const QString& key) {
     close();
+    m_path = path;
     const QFileInfo info(path);
     if (!info.exists()) {
         m_lastError = QStringLiteral("file does not exist");
         return OpenResult::FileMissing;
     }
     if (!info.isFile()) {
-        m_lastError = QStringLiteral("not a regular file");
+        m_lastError = QStringLiteral("'%1' is not a regular file").arg(path);
+        return OpenResult::Failed;
+    }
+    // SQLite would take an empty file for a new database.
+    if (info.size() == 0) {
+        m_lastError = damagedFileText(QStringLiteral("the file is empty"));
         return OpenResult::Failed;
     }
     const int rc =
@@ -50,14 +74,25 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
     if (rc != SQLITE_OK) {
         setErrorFromDb();
         close();
+        m_lastError = QStringLiteral("'%1': %2").arg(path, m_lastError);
         return OpenResult::Failed;
     }
     if (!keyAndCheck(key)) {
         const int code = sqlite3_extended_errcode(m_db) & 0xff;
         const QString reason = m_lastError;
         close();
-        m_lastError = reason;
-        return code == SQLITE_NOTADB ? OpenResult::WrongKey : OpenResult::Failed;
+        m_lastError = isDamage(code) ? reason : QStringLiteral("'%1': %2").arg(path, reason);
+        if (code != SQLITE_NOTADB) {
+            return OpenResult::Failed;
+        }
+        // Without the right key an encrypted file reads as no database at all, but no key opens a
+        // file of broken pages: that one is damaged, not locked with another password.
+        const qint64 size = QFileInfo(path).size();
+        if (size % kSmallestPage != 0) {
+            m_lastError = damagedFileText(QStringLiteral("%1 bytes, not a whole number of pages").arg(size));
+            return OpenResult::Failed;
+        }
+        return OpenResult::WrongKey;
     }
     // A posted row must survive a crash of the process or the machine.
     if (!exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
@@ -71,6 +106,7 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
 
 bool SqlCipherDatabase::create(const QString& path, const QString& key) {
     close();
+    m_path = path;
     if (QFileInfo::exists(path)) {
         m_lastError = QStringLiteral("file exists");
         return false;

@@ -24,7 +24,7 @@ public:
     SqlCipherDatabase(const SqlCipherDatabase&) = delete;
     SqlCipherDatabase& operator=(const SqlCipherDatabase&) = delete;
 
-    // Opens an existing file; never creates one. On Failed, lastError() holds the engine's reason.
+    // Opens an existing file; never creates one. On Failed, lastError() holds the reason, naming the file.
     OpenResult open(const QString& path, const QString& key);
     // Creates a new file keyed with key; fails if the file exists.
     bool create(const QString& path, const QString& key);
@@ -41,13 +41,16 @@ public:
     bool indexExists(const QString& table, const QString& index);
     std::vector<Column> columns(const QString& table);
 
+    // A damaged file is named in the text.
     QString lastError() const { return m_lastError; }
 
 private:
     bool keyAndCheck(const QString& key);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
     void setErrorFromDb();
+    QString damagedFileText(const QString& reason) const;
 
     sqlite3* m_db = nullptr;
+    QString m_path;
     QString m_lastError;
 };

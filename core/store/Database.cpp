@@ -56,7 +56,7 @@ void Database::Open() {
             break;
         }
         case SqlCipherDatabase::OpenResult::Failed:
-            throw DatabaseError(m_name, QStringLiteral("Database open error"));
+            throw DatabaseError(m_name, QStringLiteral("Database open error: ") + m_engine->lastError());
         }
     }
 }

@@ -378,7 +378,9 @@ TEST_F(StoreTest, AFileThatCannotBeOpenedIsADatabaseOpenError) {
         db.Open();
         ADD_FAILURE() << "opened a folder";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("dbVesmora: Database open error"));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("dbVesmora: Database open error: '%1folder/jadual.ab' is not a regular file")
+                      .arg(store.dir()));
     }
     EXPECT_FALSE(db.Connected());
 }

@@ -1,0 +1,194 @@
+// What the program survives in its timetable file: a file that is damaged or is no database, and a
+// program folder it cannot write. The real window on the real SQLCipher file, the rest on fakes.
+#include "AlignedSecondTimer.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "FakeMediaPlayer.h"
+#include "FakeShell.h"
+#include "FakeSoundPlayer.h"
+#include "FakeSpeech.h"
+#include "FakeTrayIcon.h"
+#include "FakeWaveRecorder.h"
+#include "FakeWebView.h"
+#include "XdgAutoStart.h"
+#include "uJadual.h"
+
+#include "support/QtPrinters.h"
+#include "support/TempStore.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The real main window on fakes, in the timetable file's folder.
+class WindowOnFakes {
+public:
+    WindowOnFakes() {
+        clock.journal = &journal;
+        dialogs.journal = &journal;
+    }
+
+    TfrmMain& start() {
+        clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+        window = std::make_unique<TfrmMain>(
+            Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder}, settings,
+            RegionalTime{}, store.dir() + str("vesmora"));
+        return *window;
+    }
+
+    TempStore store;
+    Journal journal;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeSoundPlayer sound{journal};
+    FakeMediaPlayer media{journal};
+    FakeSpeech speech{journal, clock};
+    FakeWebViewFactory web;
+    FakeTrayIcon tray{journal};
+    FakeShell shell{journal};
+    FakeWaveRecorder recorder{journal};
+    XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
+    AppSettings settings;
+    std::unique_ptr<TfrmMain> window;
+};
+
+QByteArray randomBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    }
+    return bytes;
+}
+
+// A real timetable of several pages, so that damage can fall in the middle of it. Its first run is
+// over, so that a start-up has nothing to write.
+QByteArray realTimetable(TempStore& store) {
+    store.exec(str("UPDATE setingan SET HASIL = 'Y' WHERE KODE = 'RunOne'"));
+    for (int i = 0; i < 60; ++i) {
+        store.addSession(str("MON"), QTime(7, 0).addSecs(i * 60).toString(str("HH:mm:ss")),
+                         str("Session number %1 with a long enough activity text").arg(i));
+    }
+    QFile file(store.path());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_GE(bytes.size(), 6 * 1024) << "too few pages to damage one in the middle";
+    return bytes;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<QByteArray(TempStore&)> contents;
+};
+
+// Puts the bytes in place of the timetable file, with a known modification time.
+void replaceFile(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+void expectUntouched(const WindowOnFakes& h, const QByteArray& bytes, const QDateTime& modified,
+                     const QStringList& folder) {
+    QFile file(h.store.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == bytes) << "the file was changed";
+    EXPECT_EQ(QFileInfo(h.store.path()).lastModified(), modified);
+    EXPECT_EQ(QDir(h.store.dir()).entryList(QDir::Files), folder) << "a journal was left beside it";
+}
+
+const QDateTime modified = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+
+class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
+
+// The start-up names the file in its error box, asks for no password, and reads the file without
+// writing to it: no repair, no truncation, no journal beside it.
+TEST_P(DamagedFile, IsReportedByNameAndLeftUntouched) {
+    WindowOnFakes h;
+    const QByteArray damaged = GetParam().contents(h.store);
+    ASSERT_NO_FATAL_FAILURE(replaceFile(h.store.path(), damaged, modified));
+    const QStringList folderBefore = QDir(h.store.dir()).entryList(QDir::Files);
+
+    TfrmMain& w = h.start();
+
+    const QStringList records = h.dialogs.records();
+    ASSERT_EQ(records.size(), 1) << records.join(str("\n")).toStdString();
+    EXPECT_TRUE(records.front().startsWith(str("error: "))) << records.front().toStdString();
+    EXPECT_TRUE(records.front().contains(str("'") + h.store.path() + str("'")))
+        << records.front().toStdString();
+    EXPECT_FALSE(w.tblJADUAL().Active());
+    // The clock goes on, so that the next midnight tries again.
+    EXPECT_TRUE(w.findChild<AlignedSecondTimer*>(str("tmrTrigger"))->isActive());
+
+    h.window.reset();
+    expectUntouched(h, damaged, modified, folderBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFile,
+    ::testing::Values(
+        DamageCase{"Empty",
+                   [](TempStore&) {
+                       return QByteArray();
+                   }},
+        DamageCase{"RandomBytes",
+                   [](TempStore&) {
+                       return randomBytes(5000);
+                   }},
+        DamageCase{"TextFile",
+                   [](TempStore&) {
+                       return QByteArray("TheDay,SesStart,Activity\nMON,08:00:00,Assembly\n").repeated(20);
+                   }},
+        DamageCase{"TruncatedMidPage",
+                   [](TempStore& store) {
+                       const QByteArray bytes = realTimetable(store);
+                       return bytes.first(bytes.size() / 2 + 100);
+                   }},
+        DamageCase{"TruncatedAtAPage",
+                   [](TempStore& store) {
+                       const QByteArray bytes = realTimetable(store);
+                       return bytes.first(2 * 1024);
+                   }},
+        DamageCase{"DamagedPageInTheMiddle",
+                   [](TempStore& store) {
+                       QByteArray bytes = realTimetable(store);
+                       const qsizetype middle = (bytes.size() / 1024 / 2) * 1024;
+                       bytes.replace(middle + 100, 200, randomBytes(200));
+                       return bytes;
+                   }}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// Whole pages of noise cannot be told from a timetable locked with another password: the password is
+// asked for once, and a cancel ends the start-up without touching the file.
+TEST(DamagedFileOfWholePages, AsksThePasswordOnceAndIsLeftUntouched) {
+    WindowOnFakes h;
+    const QByteArray noise = randomBytes(4 * 1024);
+    ASSERT_NO_FATAL_FAILURE(replaceFile(h.store.path(), noise, modified));
+    const QStringList folderBefore = QDir(h.store.dir()).entryList(QDir::Files);
+    h.dialogs.answerPassword(std::nullopt);
+
+    h.start();
+
+    EXPECT_EQ(
+        h.dialogs.records(),
+        (QStringList{str("password: Database authentication"),
+                     str("error: vesmora: dbVesmora: Cannot open database because incorrect password.")}));
+    h.window.reset();
+    expectUntouched(h, noise, modified, folderBefore);
+}
+
+} // namespace
