@@ -1,6 +1,7 @@
 // What the program survives in its timetable file: a file that is damaged or is no database, and a
 // program folder it cannot write. The real window on the real SQLCipher file, the rest on fakes.
 #include "AlignedSecondTimer.h"
+#include "DBNavigator.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeMediaPlayer.h"
@@ -16,11 +17,17 @@
 #include "support/QtPrinters.h"
 #include "support/TempStore.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +196,141 @@ TEST(DamagedFileOfWholePages, AsksThePasswordOnceAndIsLeftUntouched) {
                      str("error: vesmora: dbVesmora: Cannot open database because incorrect password.")}));
     h.window.reset();
     expectUntouched(h, noise, modified, folderBefore);
+}
+
+// The folder made read-only by a read-only bind mount over it, which stops root as well; as long as
+// the object lives.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString folder) : m_folder(std::move(folder)) {
+        if (run({str("--bind"), m_folder, m_folder})) {
+            m_mounted = true;
+            m_readOnly = run({str("-o"), str("remount,bind,ro"), m_folder});
+        }
+    }
+    ~ReadOnlyFolder() { release(); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool readOnly() const { return m_readOnly; }
+    const QString& problem() const { return m_problem; }
+
+    void release() {
+        if (m_mounted) {
+            // A file still open in it keeps the mount busy; it is then detached at once all the same.
+            if (QProcess::execute(str("umount"), {m_folder}) != 0) {
+                QProcess::execute(str("umount"), {str("-l"), m_folder});
+            }
+            m_mounted = m_readOnly = false;
+        }
+    }
+
+private:
+    bool run(const QStringList& arguments) {
+        QProcess mount;
+        mount.start(str("mount"), arguments);
+        if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
+            m_problem = str("mount ") + arguments.join(QLatin1Char(' ')) + str(": ") +
+                        QString::fromLocal8Bit(mount.readAllStandardError()) + mount.errorString();
+            return false;
+        }
+        return true;
+    }
+
+    QString m_folder;
+    bool m_mounted = false;
+    bool m_readOnly = false;
+    QString m_problem;
+};
+
+class ReadOnlyProgramFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.store.addSession(str("MON"), str("08:00:00"), str("Assembly"));
+        h.store.addSession(str("MON"), str("09:00:00"), str("Mathematics"));
+        h.store.exec(str("UPDATE setingan SET HASIL = 'Y' WHERE KODE = 'RunOne'"));
+    }
+
+    void startInEditMode() {
+        w = &h.start();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->bbtTimerClick();
+        ASSERT_FALSE(w->TimerOn());
+    }
+
+    QLineEdit* activity() const { return w->findChild<QLineEdit*>(str("dbeActivity")); }
+
+    void typeActivity(const QString& text) {
+        activity()->setFocus(Qt::MouseFocusReason);
+        activity()->selectAll();
+        QTest::keyClicks(activity(), text);
+    }
+
+    void post() {
+        QTest::mouseClick(w->findChild<DBNavigator*>(str("DBNavigator1"))->button(DBNavigator::nbPost),
+                          Qt::LeftButton);
+    }
+
+    QString inFile() {
+        return h.store.scalar(str("SELECT group_concat(Activity, '|') FROM jadual")).toString();
+    }
+
+    // The post is refused with an error box; the typed text stays in its control and the row in edit.
+    void expectRefusedAndKept(const QString& typed) {
+        const QStringList records = h.dialogs.records();
+        ASSERT_EQ(records.size(), 1) << records.join(str("\n")).toStdString();
+        EXPECT_TRUE(records.front().startsWith(str("error: vesmora: tblJADUAL: ")))
+            << records.front().toStdString();
+        EXPECT_EQ(activity()->text(), typed);
+        EXPECT_EQ(w->tblJADUAL().State(), DataSetState::Edit);
+        EXPECT_EQ(w->tblJADUAL().FieldByName(str("Activity")).AsString(), typed);
+    }
+
+    WindowOnFakes h;
+    TfrmMain* w = nullptr;
+};
+
+TEST_F(ReadOnlyProgramFolder, APostRefusedWhileTheFolderIsReadOnlyIsKeptAndPostedOnceItIsWritable) {
+    ASSERT_NO_FATAL_FAILURE(startInEditMode());
+    const QString typed = str("Mathematics in room 4");
+    typeActivity(typed);
+    ReadOnlyFolder folder(h.store.dir());
+    ASSERT_TRUE(folder.readOnly()) << folder.problem().toStdString();
+
+    post();
+    ASSERT_NO_FATAL_FAILURE(expectRefusedAndKept(typed));
+    folder.release();
+    EXPECT_EQ(inFile(), str("Assembly|Mathematics")) << "a refused post changed the file";
+
+    post();
+    EXPECT_EQ(h.dialogs.records().size(), 1) << h.dialogs.records().join(str("\n")).toStdString();
+    EXPECT_EQ(w->tblJADUAL().State(), DataSetState::Browse);
+    EXPECT_EQ(inFile(), str("Assembly|") + typed);
+}
+
+TEST_F(ReadOnlyProgramFolder, APostInAProgramStartedReadOnlyIsRefusedAndTheTypedTextKept) {
+    ReadOnlyFolder folder(h.store.dir());
+    ASSERT_TRUE(folder.readOnly()) << folder.problem().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startInEditMode());
+    ASSERT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("\n")).toStdString();
+    const QString typed = str("Mathematics in room 4");
+    typeActivity(typed);
+
+    post();
+    ASSERT_NO_FATAL_FAILURE(expectRefusedAndKept(typed));
+    // Leaving edit mode posts the row first: refused as well, the form stays with the text.
+    QTest::mouseClick(w->findChild<QPushButton*>(str("bbtTimer")), Qt::LeftButton);
+    EXPECT_FALSE(w->TimerOn());
+    EXPECT_EQ(activity()->text(), typed);
+    EXPECT_EQ(w->tblJADUAL().State(), DataSetState::Edit);
+    EXPECT_EQ(h.dialogs.records().size(), 2);
+    // Ending the program tries once more and says so.
+    h.window.reset();
+    EXPECT_EQ(h.dialogs.records().size(), 3);
+    folder.release();
+    EXPECT_EQ(inFile(), str("Assembly|Mathematics"));
 }
 
 } // namespace
