@@ -1,0 +1,105 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "Dialogs.h"
+#include "FakeShell.h"
+#include "FakeTrayIcon.h"
+#include "Journal.h"
+#include "QtMediaPlayer.h"
+#include "QtSoundPlayer.h"
+#include "QtSpeech.h"
+#include "QtWaveRecorder.h"
+#include "QtWebViewFactory.h"
+#include "XdgAutoStart.h"
+#include "uJadual.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// Boxes are noted on the log instead of waiting for a click, so a benchmark never stops on one.
+class LoggingDialogs : public Dialogs {
+public:
+    void showMessage(const QString& title, const QString& text) override;
+    void showError(const QString& title, const QString& text) override;
+    bool confirm(const QString& title, const QString& text) override;
+    std::optional<QString> openFile(const OpenFileRequest& request) override;
+    std::optional<QString> askPassword(const QString& title, const QString& label) override;
+
+    const QStringList& records() const { return m_records; }
+
+private:
+    QStringList m_records;
+};
+
+// A program folder in a temporary place: a new timetable file and files copied from the built program's.
+class ProgramFolder {
+public:
+    ProgramFolder();
+
+    bool isValid() const { return m_dir.isValid() && m_problem.isEmpty(); }
+    // Why the folder could not be made, else empty.
+    const QString& problem() const { return m_problem; }
+    // With a trailing separator.
+    QString dir() const { return m_dir.path() + QLatin1Char('/'); }
+
+    // Copies a file (a path under VESMORA_BIN_DIR) into the folder; false and a problem when it cannot.
+    bool copyFromBin(const QString& name);
+    // One timetable row; start as "HH:MM:SS".
+    bool addSession(const QString& day, const QString& start, const QString& activity, const QString& tone1,
+                    const QString& media = QString());
+    // Settings for the real program: its autostart entry stays in this folder.
+    bool writeIni();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_problem;
+};
+
+// The real window class; each ring's announcement and popup can be watched or replaced.
+class WatchedMain : public TfrmMain {
+public:
+    using TfrmMain::TfrmMain;
+
+    // Runs as the announcement begins, before the real one.
+    std::function<void()> onAnnouncement;
+    // Replaces the popup when set; the real popup opens when empty.
+    std::function<void()> popupStandIn;
+    // Runs inside the real popup's modal wait once it is shown.
+    std::function<void()> whilePopupOpen;
+
+protected:
+    void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV, const QString& MP3,
+                          const QString& Tone2) override;
+    void OpenBellPopup() override;
+};
+
+// The services of the program as it is started for real, except the boxes, the notification area and
+// the shell, which do not take part in a ring.
+struct RealServices {
+    explicit RealServices(const QString& autoStartRoot)
+        : autoStart(autoStartRoot + QStringLiteral("xdg-autostart"), autoStartRoot + QStringLiteral("user")) {
+    }
+
+    Services services(Clock& clock) {
+        return Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder};
+    }
+
+    LoggingDialogs dialogs;
+    QtSoundPlayer sound{QtSoundPlayer::defaultAlertSound()};
+    QtMediaPlayer media;
+    QtSpeech speech;
+    QtWebViewFactory web;
+    Journal journal;
+    FakeTrayIcon tray{journal};
+    FakeShell shell{journal};
+    XdgAutoStart autoStart;
+    QtWaveRecorder recorder;
+};
+
+// Microseconds since the epoch on the real clock, the time base of every measurement.
+qint64 realMicroseconds();
+// The wall-clock microsecond at which that time of day begins on that date.
+qint64 microsecondsAt(const QDate& date, const QTime& time);

@@ -1,0 +1,244 @@
+// Ring latency: how soon after the start of a session's second the real main window decides to ring, and
+// how soon its opening tone is heard at the sound server, on the aligned tick as built and on the plain
+// one-second tick of the original design, in one run.
+#include "AlignedSecondTimer.h"
+#include "BellRig.h"
+#include "MonitorCapture.h"
+#include "Stats.h"
+#include "StoreSchema.h"
+#include "SystemClock.h"
+#include "WebEngineSetup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLocale>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <random>
+
+namespace {
+
+constexpr int kSpacingSeconds = 5;
+constexpr double kThreshold = 0.01; // -40 dBFS; the idle null sink gives exact zeros
+constexpr qint64 kListenMicros = 2'000'000;
+
+void waitFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double ms(qint64 micros) {
+    return static_cast<double>(micros) / 1000.0;
+}
+
+struct Series {
+    std::vector<double> decision;
+    std::vector<double> audible;
+    std::vector<double> soundPath;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    prepareWebEngine();
+    QApplication app(argc, argv);
+    const bool quick = qEnvironmentVariable("VESMORA_BENCH_QUICK") == QLatin1String("1");
+    const int ringsEach = quick ? 6 : 20;
+
+    MonitorCapture capture;
+    if (const QString problem = capture.start(); !problem.isEmpty()) {
+        std::printf("ring: could not measure: %s\n", problem.toUtf8().constData());
+        return 1;
+    }
+    for (int i = 0; i < 50 && !capture.flowing(); ++i) {
+        waitFor(100);
+    }
+    if (!capture.flowing()) {
+        std::printf("ring: could not measure: parec records nothing from the default sink's monitor\n");
+        return 1;
+    }
+    // An idle sink first delivers in large blocks; the reads keep pace with the clock after that.
+    waitFor(3000);
+
+    ProgramFolder folder;
+    if (!folder.copyFromBin(QStringLiteral("DoorBell1.wav")) || !folder.isValid()) {
+        std::printf("ring: could not measure: %s\n", folder.problem().toUtf8().constData());
+        return 1;
+    }
+    // One cold ring first, then the aligned rings, then the unaligned ones.
+    const int sessions = 1 + 2 * ringsEach;
+    const int runSeconds = kSpacingSeconds * sessions + 30;
+    if (QTime::currentTime().secsTo(QTime(23, 59, 59)) < runSeconds) {
+        std::fprintf(stderr, "waiting for the new day so that no ring crosses midnight\n");
+        waitFor(QTime::currentTime().msecsTo(QTime(23, 59, 59, 999)) + 3000);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime first =
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())).addSecs(8);
+    const QString day = StoreSchema::kDayCodes.at(first.date().dayOfWeek() % 7);
+    std::vector<qint64> startMicros;
+    for (int k = 0; k < sessions; ++k) {
+        const QDateTime start = first.addSecs(qint64{kSpacingSeconds} * k);
+        startMicros.push_back(microsecondsAt(start.date(), start.time()));
+        if (!folder.addSession(day, start.time().toString(QStringLiteral("HH:mm:ss")),
+                               QStringLiteral("Session %1").arg(k), QStringLiteral("DoorBell1"))) {
+            std::printf("ring: could not measure: %s\n", folder.problem().toUtf8().constData());
+            return 1;
+        }
+    }
+
+    SystemClock clock;
+    RealServices real(folder.dir());
+    const AppSettings settings;
+    WatchedMain window(real.services(clock), settings, settings.regionalTime(QLocale::system()),
+                       folder.dir() + QStringLiteral("vesmora"));
+    std::vector<std::optional<qint64>> decided(static_cast<std::size_t>(sessions));
+    int strayRings = 0;
+    window.onAnnouncement = [&] {
+        const qint64 at = realMicroseconds();
+        const auto after = std::upper_bound(startMicros.begin(), startMicros.end(), at);
+        if (after == startMicros.begin()) {
+            ++strayRings;
+            return;
+        }
+        auto& slot = decided[static_cast<std::size_t>(after - startMicros.begin() - 1)];
+        if (slot) {
+            ++strayRings;
+        } else {
+            slot = at;
+        }
+    };
+    // The popup would only add its own waits after the tone; it is left out.
+    window.popupStandIn = [] {
+    };
+
+    // The original design's tick: a plain repeating one-second timer, whatever phase it started at. Each
+    // unaligned session gets the timer started anew at its own phase, as if the program had been started
+    // at an arbitrary moment; the phases are spread evenly over the second, in random order.
+    auto* aligned = window.findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
+    QTimer plain;
+    plain.setInterval(1000);
+    QObject::connect(&plain, &QTimer::timeout, &window, [&window] { window.tmrTriggerTimer(); });
+    std::mt19937 random(std::random_device{}());
+    const double shift = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    std::vector<int> phases;
+    for (int j = 0; j < ringsEach; ++j) {
+        phases.push_back(static_cast<int>((j + shift) * 1000.0 / ringsEach));
+    }
+    std::shuffle(phases.begin(), phases.end(), random);
+    const qint64 switchAt = startMicros[static_cast<std::size_t>(ringsEach)] + 2'500'000;
+    QTimer::singleShot(static_cast<int>(ms(switchAt - realMicroseconds())), Qt::PreciseTimer, &window, [&] {
+        aligned->stop();
+        for (int j = 0; j < ringsEach; ++j) {
+            const qint64 startPlainAt =
+                startMicros[static_cast<std::size_t>(1 + ringsEach + j)] - 1'000'000 + phases[j] * 1000;
+            QTimer::singleShot(static_cast<int>(ms(startPlainAt - realMicroseconds())), Qt::PreciseTimer,
+                               &window, [&plain] { plain.start(); });
+        }
+    });
+    QEventLoop run;
+    QTimer::singleShot(static_cast<int>(ms(startMicros.back() + 3'000'000 - realMicroseconds())),
+                       Qt::PreciseTimer, &run, &QEventLoop::quit);
+    run.exec();
+    plain.stop();
+    aligned->stop();
+    capture.stop();
+
+    Series alignedSeries;
+    Series unalignedSeries;
+    int unheard = 0;
+    int soundBefore = 0;
+    std::optional<double> coldDecision;
+    std::optional<double> coldAudible;
+    std::vector<qint64> lateness;
+    for (int k = 0; k < sessions; ++k) {
+        const qint64 second = startMicros[static_cast<std::size_t>(k)];
+        const auto decision = decided[static_cast<std::size_t>(k)];
+        const auto heard = capture.firstSoundAfter(second, kListenMicros, kThreshold);
+        if (capture.peakBetween(second - 200'000, second) >= kThreshold) {
+            ++soundBefore;
+        }
+        lateness.push_back(capture.medianReadLateness(second));
+        if (k == 0) {
+            if (decision) {
+                coldDecision = ms(*decision - second);
+            }
+            if (heard) {
+                coldAudible = ms(*heard - second);
+            }
+            continue;
+        }
+        if (!decision || !heard) {
+            ++unheard;
+            continue;
+        }
+        Series& series = k <= ringsEach ? alignedSeries : unalignedSeries;
+        series.decision.push_back(ms(*decision - second));
+        series.audible.push_back(ms(*heard - second));
+        series.soundPath.push_back(ms(*heard - *decision));
+    }
+
+    const Summary aDecision = summarize(alignedSeries.decision);
+    const Summary aAudible = summarize(alignedSeries.audible);
+    const Summary uDecision = summarize(unalignedSeries.decision);
+    const Summary uAudible = summarize(unalignedSeries.audible);
+    std::printf(
+        "Ring latency: milliseconds from the start of the session's second, the real main window on the "
+        "real clock, its opening tone through the real sound service to the null sink's monitor\n");
+    ResultTable table({QStringLiteral("Tick"), QStringLiteral("Figure"), QStringLiteral("Rings"),
+                       QStringLiteral("Median"), QStringLiteral("p95"), QStringLiteral("Worst")});
+    auto row = [&](const QString& tick, const QString& figure, const std::vector<double>& values) {
+        const Summary s = summarize(values);
+        table.add({tick, figure, QString::number(s.count), fixed(s.median), fixed(s.p95), fixed(s.worst)});
+    };
+    const QString alignedName = QStringLiteral("aligned (as built)");
+    const QString unalignedName = QStringLiteral("unaligned 1000 ms QTimer");
+    row(alignedName, QStringLiteral("decision"), alignedSeries.decision);
+    row(alignedName, QStringLiteral("audible"), alignedSeries.audible);
+    row(alignedName, QStringLiteral("audible - decision"), alignedSeries.soundPath);
+    row(unalignedName, QStringLiteral("decision"), unalignedSeries.decision);
+    row(unalignedName, QStringLiteral("audible"), unalignedSeries.audible);
+    row(unalignedName, QStringLiteral("audible - decision"), unalignedSeries.soundPath);
+    auto ratio = [](double unalignedValue, double alignedValue) {
+        return alignedValue > 0 ? fixed(unalignedValue / alignedValue) + QStringLiteral("x")
+                                : QStringLiteral("-");
+    };
+    table.add({QStringLiteral("unaligned / aligned"), QStringLiteral("decision"), QString(),
+               ratio(uDecision.median, aDecision.median), ratio(uDecision.p95, aDecision.p95),
+               ratio(uDecision.worst, aDecision.worst)});
+    table.add({QStringLiteral("unaligned / aligned"), QStringLiteral("audible"), QString(),
+               ratio(uAudible.median, aAudible.median), ratio(uAudible.p95, aAudible.p95),
+               ratio(uAudible.worst, aAudible.worst)});
+    table.print();
+
+    const bool decisionMet = aDecision.count > 0 && aDecision.p95 <= 20.0;
+    const bool audibleMet = aAudible.count > 0 && aAudible.p95 <= 150.0;
+    std::printf("Target decision p95 <= 20 ms (aligned): %s; audible p95 <= 150 ms (aligned): %s\n",
+                metOrNot(decisionMet).toUtf8().constData(), metOrNot(audibleMet).toUtf8().constData());
+    std::printf("First ring of the run (cold, not counted): decision %s ms, audible %s ms\n",
+                (coldDecision ? fixed(*coldDecision) : QStringLiteral("-")).toUtf8().constData(),
+                (coldAudible ? fixed(*coldAudible) : QStringLiteral("-")).toUtf8().constData());
+    std::sort(lateness.begin(), lateness.end());
+    std::printf(
+        "Notes: sessions %d s apart, each with the opening tone DoorBell1 only; the popup is left out "
+        "(OpenBellPopup does nothing), so a ring is the tone and its 1 s wait. Audible: first sample "
+        "at or above %.0f%% of full scale; samples placed on the real clock from the reads' arrival "
+        "(median read lateness %.1f ms). The unaligned timer is started anew before each of its "
+        "sessions at a phase of the second spread evenly over 0-999 ms, in random order. Rings "
+        "missed or not heard: %d; rings with sound in the 200 ms before their second: %d; stray "
+        "rings: %d; boxes shown: %lld.\n",
+        kSpacingSeconds, 100 * kThreshold, ms(lateness.empty() ? 0 : lateness[lateness.size() / 2]), unheard,
+        soundBefore, strayRings, static_cast<long long>(real.dialogs.records().size()));
+    std::fflush(stdout);
+    printSummary(QStringLiteral("ring"),
+                 QStringLiteral("aligned decision p95 %1 ms (<= 20: %2), audible p95 %3 ms (<= 150: %4); "
+                                "unaligned/aligned p95 decision %5, audible %6")
+                     .arg(fixed(aDecision.p95), metOrNot(decisionMet), fixed(aAudible.p95),
+                          metOrNot(audibleMet), ratio(uDecision.p95, aDecision.p95),
+                          ratio(uAudible.p95, aAudible.p95)));
+    return aDecision.count > 0 ? 0 : 1;
+}
