@@ -22,7 +22,8 @@ qsizetype findPatternLetter(const QString& pattern, const QString& letters) {
 
 bool readNumber(const QString& text, qsizetype& pos, int& value) {
     const qsizetype start = pos;
-    while (pos < text.size() && text.at(pos).isDigit() && pos - start < 2) {
+    // Only the digits 0 to 9: the number is read as they are, and other scripts' digits would read as 0.
+    while (pos < text.size() && text.at(pos) >= u'0' && text.at(pos) <= u'9' && pos - start < 2) {
         ++pos;
     }
     if (pos == start) {

@@ -190,7 +190,9 @@ void TfrmMain::bbtTimerClick() {
 void TfrmMain::cbDayChange() {
     const QString text = ui->cbDay->currentText();
     if (text != QLatin1String("all")) {
-        m_tblJADUAL.SetFilter(QStringLiteral("TheDay=\"%1\"").arg(trimmed(text)));
+        // A quote typed into the box is part of the day's text; doubled, it cannot end the filter's.
+        const QString day = trimmed(text).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        m_tblJADUAL.SetFilter(QStringLiteral("TheDay=\"%1\"").arg(day));
         m_tblJADUAL.SetFiltered(true);
     } else {
         m_tblJADUAL.SetFilter(QString());

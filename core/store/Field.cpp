@@ -60,11 +60,13 @@ void Field::SetAsString(const QString& text) {
         store(time->toString(kStoredTime));
         return;
     }
-    if (m_size > 0 && text.size() > m_size) {
+    // Characters as the file counts them: a character beyond the basic plane is one, not two halves.
+    const qsizetype characters = QStringView(text).toUcs4().size();
+    if (m_size > 0 && characters > m_size) {
         throw DatabaseError(m_table.Name(), QStringLiteral("Field '%1' holds at most %2 characters, not %3")
                                                 .arg(m_name)
                                                 .arg(m_size)
-                                                .arg(text.size()));
+                                                .arg(characters));
     }
     store(text);
 }
