@@ -1,0 +1,319 @@
+// Start-up: the real program from process start to its main window mapped on the X server, and the
+// bell popup from its creation to its page loaded, each cold and warm.
+//
+// One run goes through three programs in turn, each replacing the one before: this one makes the
+// program folders, the probe (which links no Qt, so that a dropped page cache holds none of Qt
+// for us) times the starts and the popup runs, and this one again prints the figures. A popup run
+// is this program with --popup-child, started by the probe after the page cache was dropped.
+#include "FakeDialogs.h"
+#include "HandlerGuard.h"
+#include "QtWebViewFactory.h"
+#include "Stats.h"
+#include "SystemClock.h"
+#include "WebEngineSetup.h"
+#include "WebView.h"
+#include "uJadual.h"
+#include "uView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr double kStartTargetMs = 1000;
+constexpr int kLargeRows = 10000;
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString env(const char* name, const char* fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? str(fallback) : value;
+}
+
+[[noreturn]] void fail(const QString& reason) {
+    std::fprintf(stderr, "vesmora-bench-startup: %s\n", reason.toUtf8().constData());
+    std::printf("startup benchmark failed: %s\n", reason.toUtf8().constData());
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+void runTool(const QString& binDir, const QStringList& arguments) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(binDir + str("/vesmora-db"), arguments);
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        fail(QStringLiteral("vesmora-db %1 failed").arg(arguments.join(QLatin1Char(' '))));
+    }
+}
+
+// A week of sessions every minute, in a shuffled order, as CSV for vesmora-db import.
+void writeLargeTimetable(const QString& csvPath) {
+    static const char* const subjects[] = {"Mathematics", "Science",   "History", "Geography", "Art",
+                                           "Music",       "Languages", "Sports",  "Assembly",  "Break"};
+    static const char* const days[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+    QStringList lines;
+    for (int i = 0; i < kLargeRows; ++i) {
+        const QTime start = QTime(0, 0).addSecs(i / 7 * 60);
+        const QString activity = QStringLiteral("Period %1 %2").arg(i / 7 + 1).arg(str(subjects[i % 10]));
+        lines << QStringLiteral("%1,%2,%3,%4,DoorBell1,notify,T,%4,,")
+                     .arg(str(days[i % 7]), start.toString(QStringLiteral("HH:mm:ss")),
+                          start.addSecs(50).toString(QStringLiteral("HH:mm:ss")), activity);
+    }
+    QRandomGenerator random(20261214);
+    for (qsizetype i = lines.size() - 1; i > 0; --i) {
+        lines.swapItemsAt(i, random.bounded(i + 1));
+    }
+    QFile csv(csvPath);
+    if (!csv.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("cannot write %1").arg(csvPath));
+    }
+    csv.write("TheDay,SesStart,SesStop,Activity,Tone1,Tone2,Media,TXT,WAV,MP3\n");
+    csv.write(lines.join(QLatin1Char('\n')).toUtf8() + "\n");
+}
+
+// The program's folder as a user has it: the program, its tones and pages, and a timetable that
+// has registered the program already (so no start writes an autostart entry).
+void makeProgramFolder(const QString& binDir, const QString& dir, const QString& csv) {
+    QDirIterator files(binDir, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString from = files.next();
+        const QString relative = QDir(binDir).relativeFilePath(from);
+        if (relative == str("jadual.ab") || relative == str("vesmora.ini")) {
+            continue;
+        }
+        const QString to = dir + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (!QFile::copy(from, to)) {
+            fail(QStringLiteral("cannot copy %1 to %2").arg(from, to));
+        }
+    }
+    runTool(binDir, {str("create"), dir});
+    runTool(binDir, {str("import"), dir, csv});
+    runTool(binDir, {str("set"), dir, str("RunOne"), str("Y")});
+    QDir().mkpath(dir + str("/xdg/autostart"));
+    QFile ini(dir + str("/vesmora.ini"));
+    if (!ini.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("cannot write %1").arg(ini.fileName()));
+    }
+    ini.write(QStringLiteral("[General]\nAutoStartFolder=%1/xdg/autostart\n").arg(dir).toUtf8());
+}
+
+// The first program of a run: the folders, then on to the probe.
+int prepare(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QString binDir = env("VESMORA_BIN_DIR", VESMORA_DEFAULT_BIN_DIR);
+    const QString sourceDir = env("VESMORA_SOURCE_DIR", VESMORA_DEFAULT_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        fail(str("no X display: ./bench starts Xvfb for this benchmark"));
+    }
+    QTemporaryDir root;
+    if (!root.isValid()) {
+        fail(str("no temporary folder"));
+    }
+    // The report at the end removes it.
+    root.setAutoRemove(false);
+    const QString sample = root.filePath(str("sample"));
+    const QString large = root.filePath(str("large"));
+    makeProgramFolder(binDir, sample, sourceDir + str("/assets/sample-timetable.csv"));
+    writeLargeTimetable(root.filePath(str("large.csv")));
+    makeProgramFolder(binDir, large, root.filePath(str("large.csv")));
+
+    const bool quick = qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
+    const QByteArray self = QFileInfo(str("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
+    std::vector<QByteArray> arguments = {QByteArray(VESMORA_STARTUP_PROBE),
+                                         root.filePath(str("results.txt")).toLocal8Bit(),
+                                         self,
+                                         quick ? "1" : "0",
+                                         binDir.toLocal8Bit(),
+                                         sample.toLocal8Bit(),
+                                         large.toLocal8Bit()};
+    std::vector<char*> pointers;
+    for (QByteArray& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    execv(VESMORA_STARTUP_PROBE, pointers.data());
+    fail(QStringLiteral("cannot run %1").arg(str(VESMORA_STARTUP_PROBE)));
+}
+
+double msSince(std::chrono::steady_clock::time_point begin) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// Waits while the event loop runs, as the program does between two popups.
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A popup run: the real popup on the real web view, created again and again, each closed before
+// the next; the first one starts the web engine. Prints "popup-cold MS", "popup-warm MS".
+int popupChild(int argc, char* argv[], const QString& binDir, int warmPopups) {
+    prepareWebEngine();
+    QApplication app(argc, argv);
+    SystemClock clock;
+    FakeDialogs dialogs;
+    QtWebViewFactory web;
+    const HandlerGuard guard(dialogs, str("vesmora"));
+    const QUrl page = TfrmMain::pageUrl(binDir + QLatin1Char('/'), str("pages/about.html"));
+    const BellPages pages{page, page, page, page};
+    int status = 0;
+    for (int i = 0; i <= warmPopups; ++i) {
+        bool loaded = false;
+        bool ok = false;
+        double ms = 0;
+        const auto begin = std::chrono::steady_clock::now();
+        auto popup = std::make_unique<TfrmBell>(clock, web, pages, guard);
+        auto* view = popup->findChild<WebView*>(str("wbPage"));
+        if (!view) {
+            fail(str("the popup has no web view"));
+        }
+        QObject::connect(view, &WebView::loadFinished, popup.get(), [&](bool success) {
+            if (!loaded) {
+                ms = msSince(begin);
+                loaded = true;
+                ok = success;
+                popup->Close();
+            }
+        });
+        QTimer::singleShot(30000, popup.get(), [&] { popup->Close(); });
+        popup->handOver(str("7:30:00 AM"), str("Assembly"), str("8:00:00 AM"), str("Mathematics"));
+        popup->ShowModal();
+        popup.reset();
+        const char* kind = i == 0 ? "popup-cold" : "popup-warm";
+        if (!loaded || !ok) {
+            std::printf("error %s: %s\n", kind,
+                        loaded ? "the page failed to load" : "no page loaded within 30 s");
+            status = 1;
+        } else {
+            std::printf("%s %.3f\n", kind, ms);
+        }
+        std::fflush(stdout);
+        idle(300);
+    }
+    if (!dialogs.records().isEmpty()) {
+        std::printf("error popup: %s\n", dialogs.records().join(str(" / ")).toUtf8().constData());
+        status = 1;
+    }
+    return status;
+}
+
+// The last program of a run: the figures the probe wrote, as a table and the summary.
+int report(int argc, char* argv[], const QString& resultsPath) {
+    QCoreApplication app(argc, argv);
+    QFile file(resultsPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("no results in %1").arg(resultsPath));
+    }
+    std::map<QString, std::vector<double>> series;
+    QStringList errors;
+    QStringList refusals;
+    int drops = 0;
+    for (const QString& line :
+         QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        if (name == str("error")) {
+            errors << rest;
+        } else if (name == str("drop")) {
+            ++drops;
+            if (rest != str("ok")) {
+                refusals << rest;
+            }
+        } else {
+            series[name].push_back(rest.toDouble());
+        }
+    }
+    file.close();
+    QDir(QFileInfo(resultsPath).absolutePath()).removeRecursively();
+
+    const bool dropped = drops > 0 && refusals.isEmpty();
+    if (!dropped) {
+        // Without a dropped cache only the very first start and popup are the first.
+        for (const char* name : {"start-cold", "popup-cold"}) {
+            auto& values = series[str(name)];
+            values.resize(std::min<size_t>(values.size(), 1));
+        }
+    }
+    const bool quick = qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
+    std::printf("Start-up: the real program under X (Xvfb) on the sample timetable unless said otherwise%s\n",
+                quick ? ", quick mode" : "");
+    if (dropped) {
+        std::printf("Cold: after dropping the page cache (sync; echo 3 > /proc/sys/vm/drop_caches).\n");
+    } else {
+        std::printf("The page cache could not be dropped (%s): \"cold\" is the first start and the first "
+                    "popup of the run.\n",
+                    (refusals.isEmpty() ? str("not tried") : refusals.front()).toUtf8().constData());
+    }
+    const std::vector<std::pair<const char*, const char*>> rows = {
+        {"start-cold", "process start to main window mapped: cold"},
+        {"start-warm", "process start to main window mapped: warm"},
+        {"start-large", "process start to main window mapped: warm, 10,000-row timetable"},
+        {"popup-cold", "popup created to page loaded: cold (first of its process)"},
+        {"popup-warm", "popup created to page loaded: warm (later popups)"},
+    };
+    ResultTable table({str("Measure"), str("runs"), str("median ms"), str("p95 ms"), str("worst ms")});
+    std::map<QString, Summary> summaries;
+    for (const auto& [name, label] : rows) {
+        const Summary s = summarize(series[str(name)]);
+        summaries[str(name)] = s;
+        table.add({str(label), QString::number(s.count), fixed(s.median), fixed(s.p95), fixed(s.worst)});
+    }
+    table.print();
+    const Summary& cold = summaries[str("start-cold")];
+    const Summary& warm = summaries[str("start-warm")];
+    const bool met =
+        cold.count > 0 && warm.count > 0 && warm.median <= kStartTargetMs && cold.worst <= kStartTargetMs;
+    std::printf(
+        "Target: main window shown within %.0f ms of start (warm median %s ms, cold worst %s ms): %s\n",
+        kStartTargetMs, fixed(warm.median).toUtf8().constData(), fixed(cold.worst).toUtf8().constData(),
+        metOrNot(met).toUtf8().constData());
+    for (const QString& error : errors) {
+        std::printf("error: %s\n", error.toUtf8().constData());
+    }
+    printSummary(str("startup"),
+                 QStringLiteral("main window mapped: warm median %1 ms, cold worst %2 ms (target 1 s: %3); "
+                                "popup page loaded: cold median %4 ms, warm median %5 ms")
+                     .arg(fixed(warm.median), fixed(cold.worst), metOrNot(met),
+                          fixed(summaries[str("popup-cold")].median),
+                          fixed(summaries[str("popup-warm")].median)));
+    return errors.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == str("--report") && argc == 3) {
+        return report(argc, argv, QString::fromLocal8Bit(argv[2]));
+    }
+    if (mode == str("--popup-child") && argc == 4) {
+        return popupChild(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 1) {
+        return prepare(argc, argv);
+    }
+    std::fprintf(stderr, "usage: %s (run by ./bench without arguments)\n", argv[0]);
+    return 2;
+}
