@@ -26,6 +26,13 @@ qint64 wallSecond(QDate date, QTime time) {
     return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
+// The real time since the wall clock passed a start that many seconds ago. The hour that the clock
+// skips when daylight saving time begins takes no time: a start in it is not late at all.
+qint64 lateness(const QDateTime& now, qint64 wallSeconds) {
+    const qint64 skipped = now.offsetFromUtc() - now.addSecs(-wallSeconds).offsetFromUtc();
+    return wallSeconds - std::max<qint64>(skipped, 0);
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regional, QString programFilePath,
@@ -202,7 +209,7 @@ std::optional<qint64> TfrmMain::sessionDue(const QDateTime& now) {
             if (startSecond > nowSecond) {
                 break;
             }
-            if (startSecond > m_examinedUpTo && nowSecond - startSecond <= kGraceSeconds) {
+            if (startSecond > m_examinedUpTo && lateness(now, nowSecond - startSecond) <= kGraceSeconds) {
                 return startSecond;
             }
         }

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +365,19 @@ TEST(MainWindowTest, ClockSetBackRingsNoSessionTwice) {
     EXPECT_EQ(h.text("dbeNextActivity"), str("Assembly"));
     h.runUntil(H::at(0, 12, 0));
     EXPECT_EQ(h.rungActivities(), (Activities{str("Assembly"), str("Mathematics"), str("Science")}));
+}
+
+TEST(MainWindowTest, SessionInTheHourSummerTimeSkipsRingsAtThreeOClock) {
+    H h;
+    h.store.addSession(str("SUN"), str("02:30:00"), str("In the skipped hour"));
+    h.store.addSession(str("SUN"), str("03:20:00"), str("After it"));
+    const QTimeZone berlin("Europe/Berlin");
+    // 1:59:58 in winter time; two seconds on the clock reads 3:00:00.
+    const QDateTime utc(QDate(2027, 3, 28), QTime(0, 59, 58), QTimeZone::utc());
+    RecordingMain& w = h.start(utc.toTimeZone(berlin));
+    h.runUntil(utc.addSecs(3600).toTimeZone(berlin));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("In the skipped hour"), str("After it")}));
+    EXPECT_EQ(w.rings[0].at.time(), QTime(3, 0, 0));
 }
 
 struct RegionalCase {

@@ -1,0 +1,408 @@
+// A week of the real main window on the fakes, second by second on a clock in a zone with daylight
+// saving time: forty sessions a day with every medium, rings nested in the popups' modal loops, a
+// visit to edit mode every day, midnights in edit mode and the clock set back and forward.
+#include "MainWindowHarness.h"
+
+#include "StoreSchema.h"
+
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+using H = MainWindowHarness;
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QTimeZone& berlin() {
+    static const QTimeZone zone("Europe/Berlin");
+    return zone;
+}
+
+// A moment given by its UTC time, shown on the wall clock in Berlin; unambiguous in the repeated hour.
+QDateTime utc(QDate date, int hour, int minute, int second = 0) {
+    return QDateTime(date, QTime(hour, minute, second), QTimeZone::utc()).toTimeZone(berlin());
+}
+
+// A moment by the wall clock in Berlin, away from the hours daylight saving time repeats or skips.
+QDateTime wall(QDate date, int hour, int minute, int second = 0) {
+    return QDateTime(date, QTime(hour, minute, second), berlin());
+}
+
+// Wall-clock date and time as one count of seconds.
+qint64 wallKey(QDate date, QTime time) {
+    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+}
+qint64 wallKey(const QDateTime& moment) {
+    return wallKey(moment.date(), moment.time());
+}
+
+struct Slot {
+    const char* start;
+    char media;
+};
+
+// The same forty sessions every day: the night around midnight and daylight saving time; at seven a
+// file announcement, a session sharing its start, one starting during its wait and two more while the
+// popups are open; then one every half hour; the last one's popup is open at midnight.
+std::vector<Slot> daySlots() {
+    std::vector<Slot> slots = {{"00:00:00", 'T'}, {"00:10:00", 'W'}, {"02:15:00", 'M'}, {"02:45:00", 'T'},
+                               {"03:00:00", 'W'}, {"07:00:00", 'W'}, {"07:00:00", 'T'}, {"07:00:03", 'T'},
+                               {"07:00:30", 'M'}, {"07:05:00", 'W'}, {"07:30:00", 'T'}};
+    static std::vector<QByteArray> halfHours;
+    if (halfHours.empty()) {
+        for (QTime t(8, 0); t <= QTime(21, 30); t = t.addSecs(1800)) {
+            halfHours.push_back(t.toString(QStringLiteral("HH:mm:ss")).toLatin1());
+        }
+    }
+    const char media[] = {'T', 'W', 'M'};
+    for (size_t i = 0; i < halfHours.size(); ++i) {
+        slots.push_back({halfHours[i].constData(), media[i % 3]});
+    }
+    slots.push_back({"23:55:00", 'M'});
+    return slots;
+}
+
+QString activityOf(const QString& day, size_t index, const Slot& slot) {
+    return QStringLiteral("%1 #%2 %3").arg(day).arg(index, 2, 10, QLatin1Char('0')).arg(str(slot.start));
+}
+
+QString dayCode(QDate date) {
+    return StoreSchema::kDayCodes.at(date.dayOfWeek() % 7);
+}
+
+// A stay in edit mode: the day box shows another day, and perhaps one of that day's rows is renamed.
+struct Visit {
+    QDateTime enter;
+    QDateTime leave;
+    const char* shownDay;
+    QString renamed = {};
+    QString newName = {};
+};
+
+// The clock set by that many seconds, as a user or a time service does.
+struct ClockSet {
+    QDateTime at;
+    int seconds;
+};
+
+struct Scenario {
+    QDateTime begin;
+    QDateTime end;
+    std::vector<Visit> visits;
+    std::vector<ClockSet> clockSets;
+    // The wall-clock hour that daylight saving time skips, on that date.
+    QDate springDate = {};
+};
+
+struct ExpectedRing {
+    QString activity;
+    qint64 earliest; // wall-clock keys
+    qint64 latest;
+};
+
+// What should ring, from the timetable and the scenario alone.
+std::vector<ExpectedRing> expectedRings(const Scenario& s) {
+    std::map<QString, QString> renames;
+    for (const Visit& v : s.visits) {
+        if (!v.renamed.isEmpty()) {
+            renames[v.renamed] = v.newName;
+        }
+    }
+    const std::vector<Slot> slots = daySlots();
+    std::vector<ExpectedRing> expected;
+    for (QDate date = s.begin.date(); date <= s.end.date(); date = date.addDays(1)) {
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const QTime start = QTime::fromString(str(slots[i].start), QStringLiteral("HH:mm:ss"));
+            const qint64 key = wallKey(date, start);
+            if (key < wallKey(s.begin) || key > wallKey(s.end)) {
+                continue;
+            }
+            // The clock stands still in edit mode: a start passed there never rings.
+            const bool inEditMode = std::any_of(s.visits.begin(), s.visits.end(), [&](const Visit& v) {
+                return wallKey(v.enter) <= key && key <= wallKey(v.leave);
+            });
+            // Set forward by more than the grace: what it jumped over is passed over.
+            const bool jumpedOver =
+                std::any_of(s.clockSets.begin(), s.clockSets.end(), [&](const ClockSet& c) {
+                    const qint64 from = wallKey(c.at);
+                    return c.seconds > TfrmMain::kGraceSeconds && from < key &&
+                           key < from + c.seconds - TfrmMain::kGraceSeconds;
+                });
+            if (inEditMode || jumpedOver) {
+                continue;
+            }
+            QString activity = activityOf(dayCode(date), i, slots[i]);
+            if (const auto renamed = renames.find(activity); renamed != renames.end()) {
+                activity = renamed->second;
+            }
+            // The wall clock goes from 1:59:59 to 3:00:00; a start between rings at the first tick after.
+            const bool inGap = date == s.springDate && start.hour() == 2;
+            const qint64 earliest = inGap ? wallKey(date, QTime(3, 0)) : key;
+            expected.push_back({activity, earliest, earliest + TfrmMain::kGraceSeconds});
+        }
+    }
+    return expected;
+}
+
+// The window on a timetable of forty sessions a day, driven one tick a second. A ring's popup is real
+// and modal; its modal loop goes on ticking, as the window's timer does there, until the popup closes
+// after ten minutes or a later ring replaces it.
+class SimulatedWeek {
+public:
+    explicit SimulatedWeek(Scenario scenario) : m_scenario(std::move(scenario)) {
+        for (const char* name : {"DoorBell1.wav", "notify.wav", "hello.wav", "lunch.mp3"}) {
+            QFile file(h.store.dir() + str(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+        }
+        const std::vector<Slot> slots = daySlots();
+        for (const QString& day : StoreSchema::kDayCodes) {
+            QStringList rows;
+            QVariantList values;
+            for (size_t i = 0; i < slots.size(); ++i) {
+                rows << QStringLiteral("(?, ?, ?, 'DoorBell1', ?, 'hello.wav', 'lunch.mp3', 'notify')");
+                values << day << str(slots[i].start) << activityOf(day, i, slots[i])
+                       << QString(QLatin1Char(slots[i].media));
+            }
+            h.store.exec(QStringLiteral("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, WAV, "
+                                        "MP3, Tone2) VALUES ") +
+                             rows.join(QLatin1Char(',')),
+                         values);
+        }
+        for (const Visit& v : m_scenario.visits) {
+            m_events.push_back({v.enter, [this, v] {
+                                    enterEditMode(v);
+                                }});
+            m_events.push_back({v.leave, [this] {
+                                    leaveEditMode();
+                                }});
+        }
+        for (const ClockSet& c : m_scenario.clockSets) {
+            m_events.push_back({c.at, [this, c] {
+                                    h.clock.set(h.clock.now().addSecs(c.seconds));
+                                    m_setBy += qint64(c.seconds) * 1000;
+                                }});
+        }
+        std::sort(m_events.begin(), m_events.end(),
+                  [](const Event& a, const Event& b) { return a.at < b.at; });
+    }
+
+    void run() {
+        w = &h.start(m_scenario.begin);
+        w->openPopups = true;
+        w->duringAnnouncement = [this] {
+            if (w->frmBell()) {
+                ++ringsOverAPopup;
+            }
+            QTimer::singleShot(0, [this] { tickInPopup(3000); });
+        };
+        m_lastTick = h.clock.now().toMSecsSinceEpoch();
+        tickUntilClosed(nullptr);
+    }
+
+    H h;
+    RecordingMain* w = nullptr;
+    int ringsOverAPopup = 0;
+    int deepestNesting = 0;
+
+private:
+    struct Event {
+        QDateTime at;
+        std::function<void()> action;
+    };
+
+    // Runs in the modal loop of the popup just opened, once it is shown.
+    void tickInPopup(int triesLeft) {
+        TfrmBell* popup = w->frmBell();
+        if (!popup || popup->closeRequested() || QApplication::activeModalWidget() != popup) {
+            ASSERT_GT(triesLeft, 0) << "no popup is shown";
+            QTimer::singleShot(0, [this, triesLeft] { tickInPopup(triesLeft - 1); });
+            return;
+        }
+        ++m_depth;
+        deepestNesting = std::max(deepestNesting, m_depth);
+        tickUntilClosed(popup);
+        --m_depth;
+    }
+
+    // Ticks and plays the scenario's events until the end, or until the popup given has closed.
+    void tickUntilClosed(TfrmBell* popup) {
+        const qint64 openedAt = steadyMs();
+        while (h.clock.now() < m_scenario.end) {
+            if (popup && popup->closeRequested()) {
+                return;
+            }
+            if (popup && steadyMs() - openedAt >= 600000) {
+                popup->tmrAutoCloseTimer();
+                ASSERT_TRUE(popup->closeRequested());
+                return;
+            }
+            const QDateTime tick = nextTick();
+            if (m_nextEvent < m_events.size() && m_events[m_nextEvent].at <= tick) {
+                const Event& event = m_events[m_nextEvent++];
+                h.clock.set(std::max(h.clock.now(), event.at));
+                event.action();
+                continue;
+            }
+            h.clock.set(tick);
+            m_lastTick = tick.toMSecsSinceEpoch();
+            w->tmrTriggerTimer();
+        }
+        if (popup && !popup->closeRequested()) {
+            popup->Close();
+        }
+    }
+
+    // Just after the second turns; at once when the thread was busy past it, as a late timer comes.
+    QDateTime nextTick() const {
+        const qint64 now = h.clock.now().toMSecsSinceEpoch();
+        const qint64 second = now - now % 1000;
+        const qint64 at = second > m_lastTick - m_lastTick % 1000 ? now : second + 1005;
+        return QDateTime::fromMSecsSinceEpoch(at, berlin());
+    }
+
+    // The popup's own timer runs on the machine's steady time, which setting the clock does not move.
+    qint64 steadyMs() const { return h.clock.now().toMSecsSinceEpoch() - m_setBy; }
+
+    template <typename T = QWidget> T* child(const char* name) const {
+        T* found = w->findChild<T*>(str(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    void clickTimerButton() {
+        auto* button = child<QPushButton>("bbtTimer");
+        button->setFocus();
+        button->click();
+    }
+
+    void enterEditMode(const Visit& v) {
+        EXPECT_EQ(w->frmBell(), nullptr)
+            << "a popup covers the window at " << v.enter.toString().toStdString();
+        clickTimerButton();
+        ASSERT_FALSE(w->TimerOn()) << v.enter.toString().toStdString();
+        child<QComboBox>("cbDay")->setEditText(str(v.shownDay));
+        if (v.renamed.isEmpty()) {
+            return;
+        }
+        Table& table = w->tblJADUAL();
+        for (table.First(); !table.Eof(); table.Next()) {
+            if (table.FieldByName(QStringLiteral("Activity")).AsString() == v.renamed) {
+                table.Edit();
+                table.FieldByName(QStringLiteral("Activity")).SetAsString(v.newName);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << v.renamed.toStdString() << " on " << v.shownDay;
+    }
+
+    void leaveEditMode() {
+        clickTimerButton();
+        EXPECT_TRUE(w->TimerOn()) << h.clock.now().toString().toStdString();
+    }
+
+    Scenario m_scenario;
+    std::vector<Event> m_events;
+    size_t m_nextEvent = 0;
+    qint64 m_lastTick = 0;
+    qint64 m_setBy = 0;
+    int m_depth = 0;
+};
+
+void expectRings(const SimulatedWeek& week, const std::vector<ExpectedRing>& expected) {
+    std::vector<QString> expectedNames;
+    for (const ExpectedRing& e : expected) {
+        expectedNames.push_back(e.activity);
+    }
+    ASSERT_EQ(week.h.rungActivities(), expectedNames);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const QDateTime at = week.w->rings[i].at;
+        EXPECT_GE(wallKey(at), expected[i].earliest)
+            << expected[i].activity.toStdString() << " rang early at "
+            << at.toString(Qt::ISODate).toStdString();
+        EXPECT_LE(wallKey(at), expected[i].latest) << expected[i].activity.toStdString() << " rang late at "
+                                                   << at.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(week.h.dialogs.records(), QStringList());
+}
+
+TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionOnceInOrder) {
+    const QDate mon(2026, 10, 19); // summer time ends on Sunday the 25th at 3:00, back to 2:00
+    const QDate tue = mon.addDays(1), wed = mon.addDays(2), thu = mon.addDays(3), fri = mon.addDays(4),
+                sat = mon.addDays(5), sun = mon.addDays(6), nextMon = mon.addDays(7);
+    Scenario s;
+    s.begin = wall(mon, 6, 0);
+    s.end = wall(nextMon, 12, 0);
+    s.visits = {
+        {wall(mon, 10, 15), wall(mon, 10, 40), "TUE", str("TUE #24 14:30:00"), str("TUE renamed on Monday")},
+        {wall(tue, 14, 45), wall(tue, 15, 10), "all"},
+        // Edit mode across midnight keeps the old day until it is left.
+        {wall(tue, 23, 40), wall(wed, 0, 20), "WED"},
+        {wall(wed, 9, 15), wall(wed, 9, 40), "THU", str("THU #32 18:30:00"), str("THU renamed on Wednesday")},
+        {wall(thu, 12, 15), wall(thu, 12, 20), "WED"},
+        {wall(fri, 8, 45), wall(fri, 9, 10), "SAT", str("SAT #11 08:00:00"), str("SAT renamed on Friday")},
+        {wall(fri, 23, 30), wall(sat, 0, 30), "all"},
+        {wall(sat, 16, 15), wall(sat, 16, 40), "SUN"},
+        // In the repeated hour, after 2:15 and 2:45 have rung in summer time: leaving edit mode puts the
+        // cursor back on 2:45, which must not ring again.
+        {utc(sun, 1, 20), utc(sun, 1, 40), "MON"},
+        {wall(nextMon, 10, 15), wall(nextMon, 10, 40), "MON"},
+    };
+    s.clockSets = {
+        {wall(thu, 11, 2), -40 * 60},     // back over 10:30 and 11:00, which rang already
+        {wall(fri, 13, 5), 2 * 3600},     // forward over 13:30 to 15:00
+        {wall(sat, 17, 59, 40), 45},      // forward within the grace: 18:00 rings late
+        {wall(sun, 20, 0, 0), -3 * 3600}, // back, then the evening a second time
+    };
+    const std::vector<ExpectedRing> expected = expectedRings(s);
+    ASSERT_GT(expected.size(), 7u * 30);
+
+    SimulatedWeek week(s);
+    week.run();
+
+    expectRings(week, expected);
+    EXPECT_GE(week.ringsOverAPopup, 7 * 4) << "rings replaced open popups every day";
+    EXPECT_GE(week.deepestNesting, 4);
+}
+
+TEST(WeekTest, SessionsInTheSkippedHourRingWhenSummerTimeBegins) {
+    const QDate sat(2027, 3, 27), sun(2027, 3, 28); // 2:00 becomes 3:00 on Sunday
+    Scenario s;
+    s.begin = wall(sat, 20, 0);
+    s.end = wall(sun, 9, 0);
+    s.visits = {{wall(sat, 21, 45), wall(sat, 21, 50), "SUN"}};
+    s.springDate = sun;
+    const std::vector<ExpectedRing> expected = expectedRings(s);
+
+    SimulatedWeek week(s);
+    week.run();
+
+    expectRings(week, expected);
+    const auto rungAt = [&](const char* activity) {
+        for (const Ring& ring : week.w->rings) {
+            if (ring.lastActivity == str(activity)) {
+                return ring.at.time();
+            }
+        }
+        return QTime();
+    };
+    EXPECT_EQ(rungAt("SUN #02 02:15:00"), QTime(3, 0, 0, 5)) << "at the first tick of summer time";
+    EXPECT_LT(rungAt("SUN #03 02:45:00"), rungAt("SUN #04 03:00:00"));
+}
+
+} // namespace
