@@ -151,7 +151,8 @@ BellPages TfrmMain::bellPages() const {
     auto page = [&](const QString& address) {
         QUrl url = pageUrl(m_appDir, address);
         if (url.isLocalFile()) {
-            url.setFragment(fragment);
+            // Decoded mode: a "%41" in an activity stays that text, not the escape of "A".
+            url.setFragment(fragment, QUrl::DecodedMode);
         }
         return url;
     };

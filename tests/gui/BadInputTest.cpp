@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -357,6 +360,28 @@ TEST_F(BadInputTest, ForeignActivityIsStoredShownAndSpokenExactly) {
     EXPECT_TRUE(h.journal.entries().contains(str("speak ") + kForeign))
         << h.journal.entries().join(str("\n")).toStdString();
     EXPECT_EQ(marquee, kForeign);
+}
+
+TEST_F(BadInputTest, ActivityWithPercentSignsReachesTheDaysPageAsTyped) {
+    // The page reads its address's fragment back with the browser's decoding of percent escapes.
+    const QString typed = str("Kelas 5%41 — %E0 #2 数学");
+    nav(Nav::nbEdit);
+    typeOver("dbeActivity", typed);
+    nav(Nav::nbPost);
+    click("bbtTimer");
+    w->openPopups = true;
+    inNextPopup([](TfrmBell&) {});
+    h.tickAt(H::at(0, 8, 40));
+    ASSERT_FALSE(h.web.navigations.isEmpty());
+    const QByteArray encoded = h.web.navigations.last().toEncoded(QUrl::FullyEncoded);
+    const QByteArray fragment = encoded.mid(encoded.indexOf('#') + 1);
+    const QString decoded = QUrl::fromPercentEncoding(fragment);
+    const QJsonArray sessions = QJsonDocument::fromJson(decoded.toUtf8()).object()[str("sessions")].toArray();
+    QStringList activities;
+    for (const QJsonValue& session : sessions) {
+        activities << session.toObject()[str("activity")].toString();
+    }
+    EXPECT_EQ(activities, QStringList({str("Assembly"), typed, str("Science")})) << decoded.toStdString();
 }
 
 struct TypedFilter {
