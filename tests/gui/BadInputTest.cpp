@@ -164,7 +164,6 @@ struct RefusedTime {
 };
 
 TEST_F(BadInputTest, WhatIsNotATimeOfDayIsNamedAndKeptInItsControlUntilMended) {
-    const QString digits(40, QLatin1Char('7'));
     const RefusedTime cases[] = {
         {"dbeSesStart", "25:00:00", Leave::Enter},
         {"dbeSesStart", "7:60", Leave::PostButton},
@@ -205,6 +204,19 @@ TEST_F(BadInputTest, WhatIsNotATimeOfDayIsNamedAndKeptInItsControlUntilMended) {
     }
     EXPECT_EQ(stored("SesStart").toString(), str("08:40:00"));
     EXPECT_TRUE(stored("SesStop").isNull());
+}
+
+TEST_F(BadInputTest, EndingTheProgramWithARefusedTimeSaysSoAndKeepsWhatCouldBeWritten) {
+    typeOver("dbeActivity", str("Algebra"));
+    key(Qt::Key_Tab);
+    typeOver("dbeSesStart", str("25:00"));
+    key(Qt::Key_Tab);
+    const QString refused = errorBox(str("'25:00' is not a valid time"));
+    ASSERT_EQ(boxes(), QStringList{refused});
+    h.window.reset();
+    EXPECT_EQ(boxes(), QStringList({refused, refused})) << "the end is told, not silent";
+    EXPECT_EQ(stored("SesStart").toString(), str("08:40:00"));
+    EXPECT_EQ(stored("Activity").toString(), str("Algebra"));
 }
 
 struct TakenTime {
