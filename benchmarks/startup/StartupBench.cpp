@@ -21,11 +21,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,11 +51,20 @@ QString env(const char* name, const char* fallback) {
     return value.isEmpty() ? str(fallback) : value;
 }
 
+// A measurement that cannot be made: the run ends, its temporary files removed on the way out.
+struct Failure {
+    QString reason;
+};
+
 [[noreturn]] void fail(const QString& reason) {
-    std::fprintf(stderr, "vesmora-bench-startup: %s\n", reason.toUtf8().constData());
-    std::printf("startup benchmark failed: %s\n", reason.toUtf8().constData());
+    throw Failure{reason};
+}
+
+int failed(const Failure& failure) {
+    std::fprintf(stderr, "vesmora-bench-%s: %s\n", "startup", failure.reason.toUtf8().constData());
+    std::printf("startup benchmark failed: %s\n", failure.reason.toUtf8().constData());
     std::fflush(stdout);
-    std::exit(1);
+    return 1;
 }
 
 void runTool(const QString& binDir, const QStringList& arguments) {
@@ -116,6 +128,33 @@ void makeProgramFolder(const QString& binDir, const QString& dir, const QString&
     ini.write(QStringLiteral("[General]\nAutoStartFolder=%1/xdg/autostart\n").arg(dir).toUtf8());
 }
 
+// The files a start and a popup read: the program, the libraries it links and the web engine's
+// helper and resources, one a line.
+void writeProgramFiles(const QString& program, const QString& listPath) {
+    QStringList files{program};
+    QProcess ldd;
+    ldd.start(str("ldd"), {program});
+    if (ldd.waitForFinished(30000) && ldd.exitCode() == 0) {
+        static const QRegularExpression library(str("(/\\S+) \\(0x"));
+        for (const QString& line :
+             QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            if (const QRegularExpressionMatch match = library.match(line); match.hasMatch()) {
+                files << match.captured(1);
+            }
+        }
+    }
+    files << QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + str("/QtWebEngineProcess");
+    QDirIterator resources(QLibraryInfo::path(QLibraryInfo::DataPath) + str("/resources"), QDir::Files);
+    while (resources.hasNext()) {
+        files << resources.next();
+    }
+    QFile list(listPath);
+    if (!list.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("cannot write %1").arg(listPath));
+    }
+    list.write(files.join(QLatin1Char('\n')).toLocal8Bit() + "\n");
+}
+
 // The first program of a run: the folders, then on to the probe.
 int prepare(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -128,13 +167,13 @@ int prepare(int argc, char* argv[]) {
     if (!root.isValid()) {
         fail(str("no temporary folder"));
     }
-    // The report at the end removes it.
-    root.setAutoRemove(false);
     const QString sample = root.filePath(str("sample"));
     const QString large = root.filePath(str("large"));
     makeProgramFolder(binDir, sample, sourceDir + str("/assets/sample-timetable.csv"));
     writeLargeTimetable(root.filePath(str("large.csv")));
     makeProgramFolder(binDir, large, root.filePath(str("large.csv")));
+
+    writeProgramFiles(sample + str("/vesmora"), root.filePath(str("files.txt")));
 
     const bool quick = qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
     const QByteArray self = QFileInfo(str("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
@@ -144,7 +183,8 @@ int prepare(int argc, char* argv[]) {
                                          quick ? "1" : "0",
                                          binDir.toLocal8Bit(),
                                          sample.toLocal8Bit(),
-                                         large.toLocal8Bit()};
+                                         large.toLocal8Bit(),
+                                         root.filePath(str("files.txt")).toLocal8Bit()};
     std::vector<char*> pointers;
     for (QByteArray& argument : arguments) {
         pointers.push_back(argument.data());
@@ -152,7 +192,10 @@ int prepare(int argc, char* argv[]) {
     pointers.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
+    // The report at the end removes the folder.
+    root.setAutoRemove(false);
     execv(VESMORA_STARTUP_PROBE, pointers.data());
+    root.setAutoRemove(true);
     fail(QStringLiteral("cannot run %1").arg(str(VESMORA_STARTUP_PROBE)));
 }
 
@@ -230,12 +273,17 @@ int report(int argc, char* argv[], const QString& resultsPath) {
     QStringList errors;
     QStringList refusals;
     int drops = 0;
+    double residentMost = 0;
+    double programBytes = 0;
     for (const QString& line :
          QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString name = line.section(QLatin1Char(' '), 0, 0);
         const QString rest = line.section(QLatin1Char(' '), 1);
         if (name == str("error")) {
             errors << rest;
+        } else if (name == str("resident")) {
+            residentMost = std::max(residentMost, rest.section(QLatin1Char(' '), 0, 0).toDouble());
+            programBytes = rest.section(QLatin1Char(' '), 1, 1).toDouble();
         } else if (name == str("drop")) {
             ++drops;
             if (rest != str("ok")) {
@@ -261,6 +309,13 @@ int report(int argc, char* argv[], const QString& resultsPath) {
                 quick ? ", quick mode" : "");
     if (dropped) {
         std::printf("Cold: after dropping the page cache (sync; echo 3 > /proc/sys/vm/drop_caches).\n");
+        if (programBytes > 0) {
+            // What other processes on the machine keep mapped stays; a cold start finds that in memory.
+            std::printf(
+                "After a drop, up to %.1f of the %.1f MiB of the program's files (program, libraries, "
+                "web engine helper and resources) were still in memory, mapped by other processes.\n",
+                residentMost / 1048576, programBytes / 1048576);
+        }
     } else {
         std::printf("The page cache could not be dropped (%s): \"cold\" is the first start and the first "
                     "popup of the run.\n",
@@ -303,7 +358,7 @@ int report(int argc, char* argv[], const QString& resultsPath) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[]) try {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == str("--report") && argc == 3) {
         return report(argc, argv, QString::fromLocal8Bit(argv[2]));
@@ -316,4 +371,6 @@ int main(int argc, char* argv[]) {
     }
     std::fprintf(stderr, "usage: %s (run by ./bench without arguments)\n", argv[0]);
     return 2;
+} catch (const Failure& failure) {
+    return failed(failure);
 }

@@ -1,10 +1,10 @@
 // The process-start half of the start-up benchmark, on plain xcb and POSIX: it links no Qt, so that
 // dropping the page cache leaves none of the program's libraries held in memory by the benchmark.
 //
-// vesmora-bench-startup-probe RESULTS SELF QUICK BIN_DIR SAMPLE_DIR [LARGE_DIR] starts DIR/vesmora again
-// and again, timing each start to the mapping of its main window; then runs "SELF --popup-child BIN_DIR
-// COUNT" a few times, each after the page cache was dropped, for the popups' figures. It writes them all
-// to RESULTS and executes "SELF --report RESULTS" to print them.
+// vesmora-bench-startup-probe RESULTS SELF QUICK BIN_DIR SAMPLE_DIR [LARGE_DIR [FILE_LIST]] starts
+// DIR/vesmora again and again, timing each start to the mapping of its main window; then runs "SELF
+// --popup-child BIN_DIR COUNT" a few times, each after the page cache was dropped, for the popups' figures.
+// It writes them all to RESULTS and executes "SELF --report RESULTS" to print them.
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +140,39 @@ std::string dropPageCache() {
         return std::string("writing /proc/sys/vm/drop_caches failed: ") + std::strerror(errno);
     }
     return {};
+}
+
+// Bytes of the files that are in the page cache, and their size: what a drop could not take away
+// because another process on the machine has it mapped.
+std::pair<double, double> residentBytes(const std::vector<std::string>& files) {
+    const long page = sysconf(_SC_PAGESIZE);
+    double resident = 0;
+    double total = 0;
+    for (const std::string& file : files) {
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (fd < 0 || fstat(fd, &status) != 0 || status.st_size == 0) {
+            if (fd >= 0) {
+                close(fd);
+            }
+            continue;
+        }
+        const size_t size = static_cast<size_t>(status.st_size);
+        void* mapped = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+        close(fd);
+        if (mapped == MAP_FAILED) {
+            continue;
+        }
+        std::vector<unsigned char> pages((size + static_cast<size_t>(page) - 1) / static_cast<size_t>(page));
+        if (mincore(mapped, size, pages.data()) == 0) {
+            for (const unsigned char in : pages) {
+                resident += (in & 1) ? static_cast<double>(page) : 0;
+            }
+            total += static_cast<double>(size);
+        }
+        munmap(mapped, size);
+    }
+    return {resident, total};
 }
 
 bool exited(pid_t pid, int timeoutMs) {
@@ -285,7 +321,8 @@ void popupRun(const std::string& self, const std::string& binDir, int warmPopups
 
 int main(int argc, char* argv[]) {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s RESULTS SELF QUICK BIN_DIR SAMPLE_DIR [LARGE_DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RESULTS SELF QUICK BIN_DIR SAMPLE_DIR [LARGE_DIR [FILE_LIST]]\n",
+                     argv[0]);
         return 2;
     }
     const std::string resultsPath = argv[1];
@@ -294,6 +331,7 @@ int main(int argc, char* argv[]) {
     const std::string binDir = argv[4];
     const std::string sampleDir = argv[5];
     const std::string largeDir = argc > 6 ? argv[6] : "";
+    // argv[7], when given, lists the program's files: how much of them a drop left in memory is told.
     const int coldStarts = quick ? 1 : 3;
     const int warmStarts = quick ? 3 : 10;
     const int largeStarts = quick ? 2 : 5;
@@ -301,9 +339,23 @@ int main(int argc, char* argv[]) {
     const int warmPopups = quick ? 3 : 10;
 
     std::ofstream results(resultsPath);
+    // The program's files and libraries, listed by the first stage, one a line.
+    std::vector<std::string> programFiles;
+    {
+        std::ifstream list(argc > 7 ? argv[7] : "");
+        for (std::string line; std::getline(list, line);) {
+            if (!line.empty()) {
+                programFiles.push_back(line);
+            }
+        }
+    }
     auto drop = [&] {
         const std::string refused = dropPageCache();
         results << "drop " << (refused.empty() ? "ok" : refused) << "\n";
+        if (refused.empty() && !programFiles.empty()) {
+            const auto [resident, total] = residentBytes(programFiles);
+            results << "resident " << resident << " " << total << "\n";
+        }
     };
     {
         Display display;

@@ -52,10 +52,20 @@ template <typename Step> double msOf(Step&& step) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// A measurement that cannot be made: the run ends, its temporary files removed on the way out.
+struct Failure {
+    QString reason;
+};
+
 [[noreturn]] void fail(const QString& reason) {
-    std::fprintf(stderr, "vesmora-bench-store: %s\n", reason.toUtf8().constData());
-    std::printf("store benchmark failed: %s\n", reason.toUtf8().constData());
-    std::exit(1);
+    throw Failure{reason};
+}
+
+int failed(const Failure& failure) {
+    std::fprintf(stderr, "vesmora-bench-%s: %s\n", "store", failure.reason.toUtf8().constData());
+    std::printf("store benchmark failed: %s\n", failure.reason.toUtf8().constData());
+    std::fflush(stdout);
+    return 1;
 }
 
 QString timeText(int seconds) {
@@ -157,9 +167,7 @@ struct Measured {
     std::vector<double> ms;
 };
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const bool quick = qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
     const int repetitions = quick ? 5 : 20;
@@ -350,4 +358,14 @@ int main(int argc, char* argv[]) {
                           fixed(openSummary.median, 1), fixed(positionSummary.median, 2),
                           fixed(postSummary.median, 2)));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return run(argc, argv);
+    } catch (const Failure& failure) {
+        return failed(failure);
+    }
 }
