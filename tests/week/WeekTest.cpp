@@ -53,7 +53,7 @@ qint64 wallKey(const QDateTime& moment) {
 }
 
 struct Slot {
-    const char* start;
+    QTime start;
     char media;
 };
 
@@ -61,25 +61,25 @@ struct Slot {
 // file announcement, a session sharing its start, one starting during its wait and two more while the
 // popups are open; then one every half hour; the last one's popup is open at midnight.
 std::vector<Slot> daySlots() {
-    std::vector<Slot> slots = {{"00:00:00", 'T'}, {"00:10:00", 'W'}, {"02:15:00", 'M'}, {"02:45:00", 'T'},
-                               {"03:00:00", 'W'}, {"07:00:00", 'W'}, {"07:00:00", 'T'}, {"07:00:03", 'T'},
-                               {"07:00:30", 'M'}, {"07:05:00", 'W'}, {"07:30:00", 'T'}};
-    static std::vector<QByteArray> halfHours;
-    if (halfHours.empty()) {
-        for (QTime t(8, 0); t <= QTime(21, 30); t = t.addSecs(1800)) {
-            halfHours.push_back(t.toString(QStringLiteral("HH:mm:ss")).toLatin1());
-        }
-    }
+    std::vector<Slot> slots = {{QTime(0, 0), 'T'},  {QTime(0, 10), 'W'},   {QTime(2, 15), 'M'},
+                               {QTime(2, 45), 'T'}, {QTime(3, 0), 'W'},    {QTime(7, 0), 'W'},
+                               {QTime(7, 0), 'T'},  {QTime(7, 0, 3), 'T'}, {QTime(7, 0, 30), 'M'},
+                               {QTime(7, 5), 'W'},  {QTime(7, 30), 'T'}};
     const char media[] = {'T', 'W', 'M'};
-    for (size_t i = 0; i < halfHours.size(); ++i) {
-        slots.push_back({halfHours[i].constData(), media[i % 3]});
+    int i = 0;
+    for (QTime t(8, 0); t <= QTime(21, 30); t = t.addSecs(1800)) {
+        slots.push_back({t, media[i++ % 3]});
     }
-    slots.push_back({"23:55:00", 'M'});
+    slots.push_back({QTime(23, 55), 'M'});
     return slots;
 }
 
+QString startText(const Slot& slot) {
+    return slot.start.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString activityOf(const QString& day, size_t index, const Slot& slot) {
-    return QStringLiteral("%1 #%2 %3").arg(day).arg(index, 2, 10, QLatin1Char('0')).arg(str(slot.start));
+    return QStringLiteral("%1 #%2 %3").arg(day).arg(index, 2, 10, QLatin1Char('0')).arg(startText(slot));
 }
 
 QString dayCode(QDate date) {
@@ -128,7 +128,7 @@ std::vector<ExpectedRing> expectedRings(const Scenario& s) {
     std::vector<ExpectedRing> expected;
     for (QDate date = s.begin.date(); date <= s.end.date(); date = date.addDays(1)) {
         for (size_t i = 0; i < slots.size(); ++i) {
-            const QTime start = QTime::fromString(str(slots[i].start), QStringLiteral("HH:mm:ss"));
+            const QTime start = slots[i].start;
             const qint64 key = wallKey(date, start);
             if (key < wallKey(s.begin) || key > wallKey(s.end)) {
                 continue;
@@ -176,7 +176,7 @@ public:
             QVariantList values;
             for (size_t i = 0; i < slots.size(); ++i) {
                 rows << QStringLiteral("(?, ?, ?, 'DoorBell1', ?, 'hello.wav', 'lunch.mp3', 'notify')");
-                values << day << str(slots[i].start) << activityOf(day, i, slots[i])
+                values << day << startText(slots[i]) << activityOf(day, i, slots[i])
                        << QString(QLatin1Char(slots[i].media));
             }
             h.store.exec(QStringLiteral("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, WAV, "
@@ -376,8 +376,9 @@ TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionOnceInOrder) {
     week.run();
 
     expectRings(week, expected);
-    EXPECT_GE(week.ringsOverAPopup, 7 * 4) << "rings replaced open popups every day";
-    EXPECT_GE(week.deepestNesting, 4);
+    // Every morning from seven o'clock four rings replace an open popup, each nested in the one before.
+    EXPECT_GE(week.ringsOverAPopup, 8 * 4);
+    EXPECT_GE(week.deepestNesting, 5);
 }
 
 TEST(WeekTest, SessionsInTheSkippedHourRingWhenSummerTimeBegins) {
