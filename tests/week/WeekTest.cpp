@@ -329,7 +329,15 @@ void expectRings(const SimulatedWeek& week, const std::vector<ExpectedRing>& exp
     for (const ExpectedRing& e : expected) {
         expectedNames.push_back(e.activity);
     }
-    ASSERT_EQ(week.h.rungActivities(), expectedNames);
+    const std::vector<QString> rung = week.h.rungActivities();
+    const auto [r, e] = std::mismatch(rung.begin(), rung.end(), expectedNames.begin(), expectedNames.end());
+    ASSERT_TRUE(r == rung.end() && e == expectedNames.end())
+        << "ring " << (r - rung.begin()) << " of " << rung.size() << " was "
+        << (r == rung.end()
+                ? std::string("none")
+                : r->toStdString() + " at " +
+                      week.w->rings[size_t(r - rung.begin())].at.toString(Qt::ISODate).toStdString())
+        << ", expected " << (e == expectedNames.end() ? std::string("none") : e->toStdString());
     for (size_t i = 0; i < expected.size(); ++i) {
         const QDateTime at = week.w->rings[i].at;
         EXPECT_GE(wallKey(at), expected[i].earliest)
