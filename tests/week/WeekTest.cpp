@@ -230,7 +230,13 @@ private:
     void tickInPopup(int triesLeft) {
         TfrmBell* popup = w->frmBell();
         if (!popup || popup->closeRequested() || QApplication::activeModalWidget() != popup) {
-            ASSERT_GT(triesLeft, 0) << "no popup is shown";
+            if (triesLeft == 0) {
+                ADD_FAILURE() << "no popup is shown at " << h.clock.now().toString().toStdString();
+                if (popup) {
+                    popup->Close(); // rather than wait in its loop for ever
+                }
+                return;
+            }
             QTimer::singleShot(0, [this, triesLeft] { tickInPopup(triesLeft - 1); });
             return;
         }
@@ -249,8 +255,8 @@ private:
             }
             if (popup && steadyMs() - openedAt >= 600000) {
                 popup->tmrAutoCloseTimer();
-                ASSERT_TRUE(popup->closeRequested());
-                return;
+                EXPECT_TRUE(popup->closeRequested()) << "not maximised, it closes itself after ten minutes";
+                break;
             }
             const QDateTime tick = nextTick();
             if (m_nextEvent < m_events.size() && m_events[m_nextEvent].at <= tick) {
