@@ -15,24 +15,27 @@ bool isLoaded(QMediaPlayer::MediaStatus status) {
            status == QMediaPlayer::BufferedMedia;
 }
 
-QMediaPlayer* newPlayer() {
-    auto* player = new QMediaPlayer;
-    player->setAudioOutput(new QAudioOutput(player));
-    return player;
-}
-
 } // namespace
 
-QtMediaPlayer::QtMediaPlayer() : m_player(newPlayer()) {}
+QtMediaPlayer::QtMediaPlayer() = default;
 
 QtMediaPlayer::~QtMediaPlayer() = default;
 
+void QtMediaPlayer::newPlayer() {
+    m_player = std::make_unique<QMediaPlayer>();
+    m_player->setAudioOutput(new QAudioOutput(m_player.get()));
+    QMediaPlayer* player = m_player.get();
+    // A file played to its end lets go of its player; Play makes a new one.
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
+                     [this, player](QMediaPlayer::MediaStatus status) {
+                         if (status == QMediaPlayer::EndOfMedia && m_player.get() == player) {
+                             m_player.release()->deleteLater();
+                         }
+                     });
+}
+
 void QtMediaPlayer::Close() {
-    if (!m_open) {
-        return;
-    }
-    m_player->stop();
-    m_player->setSource(QUrl());
+    m_player.reset();
     m_open = false;
 }
 
@@ -46,6 +49,7 @@ void QtMediaPlayer::Open() {
         throw MediaDeviceError(QStringLiteral("No file name was given."));
     }
 
+    newPlayer();
     QString error;
     QEventLoop loop;
     QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, &loop,
@@ -83,10 +87,9 @@ void QtMediaPlayer::Open() {
                                    : QStringLiteral("The file did not open within %1 seconds.")
                                          .arg(openTimeoutMilliseconds / 1000);
     }
-    // A failed player blocks for a second when its source is changed, and its later errors would
-    // reach the next file; a new one takes its place.
+    // A failed player blocks for a second when it is stopped, and its later errors would reach the
+    // next file; it is only let go.
     m_player.release()->deleteLater();
-    m_player.reset(newPlayer());
     throw MediaDeviceError(error);
 }
 
@@ -94,7 +97,11 @@ void QtMediaPlayer::Play() {
     if (!m_open) {
         throw MediaDeviceError(QStringLiteral("No file is open."));
     }
-    if (m_played) {
+    if (!m_player) {
+        // Played to its end: it is loaded anew.
+        newPlayer();
+        m_player->setSource(QUrl::fromLocalFile(m_fileName));
+    } else if (m_played) {
         // After the file has ended while the thread was blocked, a seek does not always start it again;
         // loading it anew does.
         const QUrl source = m_player->source();

@@ -18,6 +18,10 @@ public:
     void Play() override;
 
 private:
+    void newPlayer();
+
+    // Only while a file is open and playing or about to: a player kept idle would hold the sound
+    // server's connection, which outlives the server, and later sounds would find it dead.
     std::unique_ptr<QMediaPlayer> m_player;
     QString m_fileName;
     bool m_open = false;

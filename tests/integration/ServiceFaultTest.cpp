@@ -1,0 +1,417 @@
+// Whole rings of the real main window on the real services when those fail: the sound server absent
+// or going away mid-ring, no speech engine, sound files that are missing or are no sound, a popup
+// whose pages lie on a network that cannot be reached. Every ring must still end with its popup.
+#include "AlignedSecondTimer.h"
+#include "AudioCapture.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "FakeShell.h"
+#include "FakeTrayIcon.h"
+#include "FakeWaveRecorder.h"
+#include "FakeWebView.h"
+#include "QtMediaPlayer.h"
+#include "QtSoundPlayer.h"
+#include "QtSpeech.h"
+#include "QtWebViewFactory.h"
+#include "SignalMeasures.h"
+#include "SoundFiles.h"
+#include "SoundServer.h"
+#include "WebEngineSetup.h"
+#include "XdgAutoStart.h"
+#include "uJadual.h"
+#include "uView.h"
+
+#include "support/PopupSteps.h"
+#include "support/QtPrinters.h"
+#include "support/TempStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextToSpeech>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int rate = AudioCapture::sampleRate;
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+SoundServer* soundServer = nullptr;
+
+// The ring's time is chosen by the test, but its waits really block, as the program's do; a test can
+// act at the start of the ring's first wait.
+class BlockingClock : public FakeClock {
+public:
+    using FakeClock::FakeClock;
+    void sleep(int milliseconds) override {
+        if (atFirstWait) {
+            std::exchange(atFirstWait, {})();
+        }
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+        advance(milliseconds);
+    }
+    std::function<void()> atFirstWait;
+};
+
+QDateTime monday(int hour, int minute, int second = 0) {
+    return QDateTime(QDate(2026, 12, 14), QTime(hour, minute, second));
+}
+
+bool copyFromBin(const QString& name, const QString& toDir) {
+    return QFile::copy(qEnvironmentVariable("VESMORA_BIN_DIR") + QLatin1Char('/') + name, toDir + name);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The real window on the real sound, media and speech services; dialogs, tray and web view are fakes
+// unless a test brings the real web view.
+class ServiceFault : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(soundServer->start(), QString());
+        ASSERT_TRUE(copyFromBin(str("DoorBell1.wav"), store.dir()));
+        // The closing tone, told apart from the opening one by its pitch.
+        ASSERT_NO_FATAL_FAILURE(writeSine(store.dir() + str("high.wav"), 880.0, 1.0));
+    }
+
+    TfrmMain& start(const QDateTime& at, WebViewFactory& webViews) {
+        clock.set(at);
+        window = std::make_unique<TfrmMain>(
+            Services{clock, dialogs, sound, media, speech, webViews, tray, autoStart, shell, recorder},
+            settings, RegionalTime{}, store.dir() + str("vesmora"));
+        window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
+        return *window;
+    }
+    TfrmMain& start(const QDateTime& at) { return start(at, web); }
+
+    // Rings at that moment; whether the popup was shown, with the step run inside it.
+    bool ringAt(const QDateTime& at, std::function<void(TfrmBell&)> step = {}) {
+        bool shown = false;
+        inNextPopup([&](TfrmBell& popup) {
+            shown = true;
+            if (step) {
+                step(popup);
+            }
+        });
+        clock.set(at);
+        window->tmrTriggerTimer();
+        backInTheMainLoop();
+        return shown;
+    }
+
+    // The tick returns to the program's event loop, which also frees what was let go meanwhile.
+    static void backInTheMainLoop() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // Samples that reach the sink's monitor while the step runs, the step's own waits included.
+    std::vector<double> heardDuring(const std::function<void()>& step) {
+        AudioCapture capture;
+        const QString problem = capture.start();
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        const qsizetype before = capture.position();
+        step();
+        QTest::qWait(300);
+        return capture.samplesSince(before);
+    }
+
+    QStringList errorBoxes() const { return dialogs.records().filter(str("error: ")); }
+
+    TempStore store;
+    BlockingClock clock;
+    FakeDialogs dialogs;
+    QtSoundPlayer sound{QtSoundPlayer::defaultAlertSound()};
+    QtMediaPlayer media;
+    QtSpeech speech;
+    FakeWebViewFactory web;
+    Journal desktop;
+    FakeTrayIcon tray{desktop};
+    FakeShell shell{desktop};
+    FakeWaveRecorder recorder{desktop};
+    XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
+    AppSettings settings;
+    std::unique_ptr<TfrmMain> window;
+};
+
+// A spoken session with both tones at 8:00, a WAV announcement at 8:01 and an MP3 one at 8:02 that
+// plays on into the popup.
+class SoundServerGone : public ServiceFault {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ServiceFault::SetUp());
+        ASSERT_NO_FATAL_FAILURE(writeSine(store.dir() + str("notice.wav"), 440.0, 8.0));
+        ASSERT_NO_FATAL_FAILURE(writeSineMp3(store.dir() + str("long.mp3"), 523.25, 8.0));
+        store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, Tone2) "
+                       "VALUES ('MON', '08:00:00', 'Assembly in the hall', 'DoorBell1', 'T', 'high')"));
+        store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, WAV) "
+                       "VALUES ('MON', '08:01:00', 'Notice', 'W', 'notice.wav')"));
+        store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, MP3) "
+                       "VALUES ('MON', '08:02:00', 'Lunch', 'M', 'long.mp3')"));
+        store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media) "
+                       "VALUES ('MON', '08:03:00', 'Mathematics lesson begins', 'T')"));
+    }
+
+    void TearDown() override { media.Close(); }
+
+    // With the server back, the WAV announcement is heard through its wait and the MP3 in the popup;
+    // the spoken one ends with its popup, and is heard when asked.
+    void expectTheNextRingsHeard(bool voiceHeard) {
+        const qsizetype boxesBefore = dialogs.records().size();
+        bool shown = false;
+        const std::vector<double> wave = heardDuring([&] { shown = ringAt(monday(8, 1)); });
+        EXPECT_TRUE(shown) << "no popup after the WAV announcement";
+        ASSERT_GT(wave.size(), static_cast<std::size_t>(rate * 4)) << "the ring did not wait for the file";
+        const auto played = std::span<const double>(wave).subspan(rate / 2, rate * 3);
+        EXPECT_GT(rms(played), audible) << "the WAV announcement was not heard";
+        EXPECT_NEAR(dominantFrequency(played, 200.0, 2000.0, rate), 440.0, 3.0);
+
+        std::vector<double> mp3;
+        AudioCapture capture;
+        ASSERT_EQ(capture.start(), QString());
+        EXPECT_TRUE(ringAt(monday(8, 2), [&](TfrmBell&) {
+            const qsizetype shownAt = capture.position();
+            QTest::qWait(1000);
+            mp3 = capture.samplesSince(shownAt);
+        })) << "no popup after the MP3 announcement";
+        EXPECT_GT(rms(mp3), audible) << "the MP3 announcement was not heard";
+        EXPECT_NEAR(dominantFrequency(mp3, 200.0, 2000.0, rate), 523.25, 3.0);
+        media.Close();
+
+        const std::vector<double> voice = heardDuring([&] { shown = ringAt(monday(8, 3)); });
+        EXPECT_TRUE(shown) << "no popup after the spoken announcement";
+        if (voiceHeard) {
+            EXPECT_GT(rms(voice), audible) << "the activity was not spoken";
+        }
+        EXPECT_EQ(dialogs.records().mid(boxesBefore), QStringList());
+    }
+};
+
+// A server that ends while the opening tone plays and is started again at once, as a desktop's is.
+TEST_F(SoundServerGone, TheServerEndingMidRingStillGivesThePopupAndTheNextRingsAreHeard) {
+    start(monday(7, 59, 59));
+    clock.atFirstWait = [] {
+        soundServer->kill();
+        EXPECT_EQ(soundServer->start(), QString());
+    };
+    EXPECT_TRUE(ringAt(monday(8, 0))) << "no popup after the server went away";
+    EXPECT_EQ(errorBoxes(), QStringList());
+
+    expectTheNextRingsHeard(true);
+}
+
+// Qt's own PulseAudio connection, which speech goes through, tries once to come back, three seconds
+// after the server went; a server away for longer leaves speech silent until the program starts
+// again, so that is not asked here, and this test comes after the one above.
+TEST_F(SoundServerGone, ARingWithoutTheServerEndsWithItsPopupAndTheNextIsHeardOnceItIsBack) {
+    start(monday(7, 59, 59));
+    soundServer->kill();
+    EXPECT_TRUE(ringAt(monday(8, 0))) << "no popup without the sound server";
+    EXPECT_EQ(errorBoxes(), QStringList());
+
+    ASSERT_EQ(soundServer->start(), QString());
+    expectTheNextRingsHeard(false);
+}
+
+// Run as a process of its own that sees no text-to-speech plugin (see main).
+TEST_F(ServiceFault, WithoutASpeechEngineASpokenSessionRingsBothTonesAndShowsThePopup) {
+    ASSERT_TRUE(QTextToSpeech::availableEngines().isEmpty())
+        << "a speech engine is still there: run with VESMORA_HIDE_SPEECH_ENGINES=1";
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, Tone2) "
+                   "VALUES ('MON', '08:00:00', 'Assembly in the hall', 'DoorBell1', 'T', 'high')"));
+    start(monday(7, 59, 59));
+    bool shown = false;
+    const std::vector<double> heard = heardDuring([&] { shown = ringAt(monday(8, 0)); });
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialogs.records(), QStringList());
+    ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 2)) << "the ring skipped a tone's wait";
+    // The opening tone's second, then the closing tone's at once: no voice lies between them.
+    const auto opening = std::span<const double>(heard).subspan(rate / 10, rate / 2);
+    const auto closing = std::span<const double>(heard).subspan(rate * 13 / 10, rate / 2);
+    EXPECT_NEAR(dominantFrequency(opening, 200.0, 2000.0, rate), 659.26, 3.0) << "no opening tone";
+    EXPECT_NEAR(dominantFrequency(closing, 200.0, 2000.0, rate), 880.0, 3.0) << "no closing tone";
+}
+
+struct BadFileCase {
+    const char* name;
+    const char* media;
+    const char* file;
+    // What the file holds; nullptr: there is none.
+    std::function<QByteArray(const QString& dir)> contents;
+    // The one message expected, or its beginning when the media system's text follows; none if null.
+    const char* message;
+    bool messageIsPrefix = false;
+};
+
+QByteArray noise(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    return bytes;
+}
+
+// A WAV header promising far more than the file holds.
+QByteArray absurdWave(const QString& dir) {
+    QByteArray bytes = readBytes(dir + str("DoorBell1.wav")).first(4000);
+    const char huge[4] = {'\xf0', '\xff', '\xff', '\x7f'};
+    bytes.replace(4, 4, huge, 4);
+    const qsizetype data = bytes.indexOf("data");
+    if (data >= 0) {
+        bytes.replace(data + 4, 4, huge, 4);
+    }
+    return bytes;
+}
+
+class BadSoundFile : public ServiceFault, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadSoundFile, TheRingGoesOnToItsPopupAndSaysWhatTheReadmeSays) {
+    const BadFileCase& c = GetParam();
+    if (c.contents) {
+        ASSERT_NO_FATAL_FAILURE(writeBytes(store.dir() + str(c.file), c.contents(store.dir())));
+    }
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, WAV, MP3, Tone2) "
+                   "VALUES ('MON', '08:00:00', 'Assembly', 'DoorBell1', ?, ?, ?, 'high')"),
+               {str(c.media), str(c.media) == str("W") ? str(c.file) : QString(),
+                str(c.media) == str("M") ? str(c.file) : QString()});
+    start(monday(7, 59, 59));
+
+    EXPECT_TRUE(ringAt(monday(8, 0)));
+    const QStringList records = dialogs.records();
+    if (c.message == nullptr) {
+        EXPECT_EQ(records, QStringList());
+    } else if (c.messageIsPrefix) {
+        ASSERT_EQ(records.size(), 1) << records.join(str("\n")).toStdString();
+        EXPECT_TRUE(records.front().startsWith(str("message: vesmora: ") + str(c.message)))
+            << records.front().toStdString();
+    } else {
+        EXPECT_EQ(records, QStringList{str("message: vesmora: ") + str(c.message)});
+    }
+    media.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSoundFile,
+    ::testing::Values(
+        BadFileCase{"MissingWav", "W", "hello.wav", nullptr, "file hello.wav not found."},
+        // Not a playable WAV: the desktop's alert sound, without a message.
+        BadFileCase{"NoiseWav", "W", "noise.wav", [](const QString&) { return noise(40000); }, nullptr},
+        BadFileCase{"TruncatedWav", "W", "cut.wav",
+                    [](const QString& dir) { return readBytes(dir + str("DoorBell1.wav")).first(30); },
+                    nullptr},
+        BadFileCase{"WavHeaderOfAbsurdSizes", "W", "absurd.wav", absurdWave, nullptr},
+        BadFileCase{"MissingMp3", "M", "lunch.mp3", nullptr, nullptr},
+        BadFileCase{"NoiseMp3", "M", "noise.mp3", [](const QString&) { return noise(40000); },
+                    "EMCIDeviceError error raised, with message : ", true},
+        BadFileCase{"EmptyMp3", "M", "empty.mp3", [](const QString&) { return QByteArray(); },
+                    "EMCIDeviceError error raised, with message : ", true}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+// The real web view, with every view it makes watched for the end of its load.
+class WatchedWebViews : public WebViewFactory {
+public:
+    WebView* create(QWidget* parent) override {
+        WebView* view = m_real.create(parent);
+        QObject::connect(view, &WebView::loadFinished, [this](bool ok) { loads.push_back(ok); });
+        return view;
+    }
+    std::vector<bool> loads;
+
+private:
+    QtWebViewFactory m_real;
+};
+
+class NetworklessPopup : public ServiceFault, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NetworklessPopup, OpensWithItsBarAndClosesItselfAsUsual) {
+    const QString address = str(GetParam());
+    settings.productPageAddress = settings.productMirrorAddress = settings.secondPageAddress =
+        settings.shopReferralAddress = address;
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity) VALUES ('MON', '08:00:00', 'Assembly')"));
+    WatchedWebViews views;
+    start(monday(7, 59, 59), views);
+
+    bool closedByItself = false;
+    bool barShown = false;
+    QString activity;
+    inNextPopup([&](TfrmBell& popup) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !views.loads.empty(); }, 60000)) << "the page never ended";
+        barShown = popup.findChild<QWidget*>(str("pnlTOP"))->isVisible();
+        activity = popup.findChild<QLineEdit*>(str("edtLastActivity"))->text();
+        // Its ten minutes are over at once.
+        QObject::connect(&popup, &TfrmBell::closed, [&] { closedByItself = true; });
+        popup.findChild<QTimer*>(str("tmrAutoClose"))->start(1);
+        QTest::qWait(200);
+        closedByItself = closedByItself || !popup.isVisible() || QApplication::activeModalWidget() != &popup;
+    });
+    clock.set(monday(8, 0));
+    window->tmrTriggerTimer();
+
+    ASSERT_EQ(views.loads.size(), 1u);
+    EXPECT_FALSE(views.loads.front()) << "a page loaded from a network that is not there";
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(activity, str("Assembly"));
+    EXPECT_TRUE(closedByItself) << "the popup did not close itself";
+    EXPECT_EQ(dialogs.records(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, NetworklessPopup,
+                         ::testing::Values("http://no-such-host.invalid/", "https://127.0.0.1:1/page.html"));
+
+// The folders of the process's plugins, each linked in a folder of their own, without the speech
+// engines.
+QStringList pluginPathsWithoutSpeech(const QString& into) {
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    for (const QString& kind : plugins.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (kind != str("texttospeech")) {
+            QFile::link(plugins.filePath(kind), into + QLatin1Char('/') + kind);
+        }
+    }
+    return {into};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Before anything reaches for the sound server.
+    SoundServer server;
+    server.useForThisProcess();
+    soundServer = &server;
+    // Running when the program starts, as a desktop's is.
+    const QString problem = server.start();
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 1;
+    }
+    prepareWebEngine();
+    QApplication app(argc, argv);
+    QTemporaryDir plugins;
+    if (qEnvironmentVariableIsSet("VESMORA_HIDE_SPEECH_ENGINES")) {
+        QCoreApplication::setLibraryPaths(pluginPathsWithoutSpeech(plugins.path()));
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
