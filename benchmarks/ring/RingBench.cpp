@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLocale>
+#include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +26,7 @@ namespace {
 constexpr int kSpacingSeconds = 5;
 constexpr double kThreshold = 0.01; // -40 dBFS; the idle null sink gives exact zeros
 constexpr qint64 kListenMicros = 2'000'000;
+constexpr int kReferencePlays = 10;
 
 void waitFor(int milliseconds) {
     QEventLoop loop;
@@ -146,6 +149,15 @@ int main(int argc, char* argv[]) {
     run.exec();
     plain.stop();
     aligned->stop();
+    // What the sound server alone takes to sound the same tone (paplay, its process start included).
+    const QString tone = folder.dir() + QStringLiteral("DoorBell1.wav");
+    std::vector<qint64> serverStarts;
+    for (int i = 0; i < kReferencePlays; ++i) {
+        serverStarts.push_back(realMicroseconds());
+        QProcess::startDetached(QStringLiteral("paplay"), {tone});
+        QThread::msleep(1000);
+        waitFor(2500);
+    }
     capture.stop();
 
     Series alignedSeries;
@@ -214,6 +226,28 @@ int main(int argc, char* argv[]) {
                ratio(uAudible.median, aAudible.median), ratio(uAudible.p95, aAudible.p95),
                ratio(uAudible.worst, aAudible.worst)});
     table.print();
+    std::printf("The sound path alone (ms from the start of playing to the first audible sample)\n");
+    ResultTable path({QStringLiteral("Player"), QStringLiteral("Plays"), QStringLiteral("Median"),
+                      QStringLiteral("p95"), QStringLiteral("Worst")});
+    auto pathRow = [&](const QString& name, const std::vector<double>& values) {
+        const Summary s = summarize(values);
+        path.add({name, QString::number(s.count), fixed(s.median), fixed(s.p95), fixed(s.worst)});
+    };
+    auto heardAfter = [&](const std::vector<qint64>& starts) {
+        std::vector<double> delays;
+        for (const qint64 start : starts) {
+            if (const auto heard = capture.firstSoundAfter(start, kListenMicros, kThreshold)) {
+                delays.push_back(ms(*heard - start));
+            }
+        }
+        return delays;
+    };
+    std::vector<double> ringPaths = alignedSeries.soundPath;
+    ringPaths.insert(ringPaths.end(), unalignedSeries.soundPath.begin(), unalignedSeries.soundPath.end());
+    pathRow(QStringLiteral("the ring's sound service (a new media player per sound)"), ringPaths);
+    pathRow(QStringLiteral("paplay: the sound server alone, its process start included"),
+            heardAfter(serverStarts));
+    path.print();
 
     const bool decisionMet = aDecision.count > 0 && aDecision.p95 <= 20.0;
     const bool audibleMet = aAudible.count > 0 && aAudible.p95 <= 150.0;
