@@ -77,6 +77,14 @@ void QtSoundPlayer::start(const QString& path, bool isAlert) {
             playAlert();
         }
     });
+    // A player kept after its sound would hold the sound server's connection, which outlives the
+    // server, and the next sound would find it dead.
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
+                     [this, player](QMediaPlayer::MediaStatus status) {
+                         if (status == QMediaPlayer::EndOfMedia && player == m_player) {
+                             release(false);
+                         }
+                     });
     player->setSource(QUrl::fromLocalFile(path));
     player->play();
     m_player = player;
@@ -87,6 +95,7 @@ void QtSoundPlayer::release(bool stop) {
         return;
     }
     QObject::disconnect(m_player, &QMediaPlayer::errorOccurred, nullptr, nullptr);
+    QObject::disconnect(m_player, &QMediaPlayer::mediaStatusChanged, nullptr, nullptr);
     if (stop) {
         m_player->stop();
     }

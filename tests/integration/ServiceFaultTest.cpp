@@ -222,6 +222,25 @@ TEST_F(SoundServerGone, TheServerEndingMidRingStillGivesThePopupAndTheNextRingsA
     expectTheNextRingsHeard(true);
 }
 
+// A server started again between two rings, the sounds of the first one long over.
+TEST_F(SoundServerGone, AServerStartedAgainBetweenRingsIsHeardAtTheNextRing) {
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1) VALUES ('MON', '07:59:00', "
+                   "'Early', 'high')"));
+    start(monday(7, 58));
+    EXPECT_TRUE(ringAt(monday(7, 59)));
+    QTest::qWait(1500);
+    soundServer->kill();
+    ASSERT_EQ(soundServer->start(), QString());
+
+    bool shown = false;
+    const std::vector<double> heard = heardDuring([&] { shown = ringAt(monday(8, 0)); });
+    EXPECT_TRUE(shown);
+    ASSERT_GT(heard.size(), static_cast<std::size_t>(rate));
+    const auto opening = std::span<const double>(heard).subspan(rate / 10, rate / 2);
+    EXPECT_NEAR(dominantFrequency(opening, 200.0, 2000.0, rate), 659.26, 3.0) << "no opening tone";
+    EXPECT_EQ(errorBoxes(), QStringList());
+}
+
 // Qt's own PulseAudio connection, which speech goes through, tries once to come back, three seconds
 // after the server went; a server away for longer leaves speech silent until the program starts
 // again, so that is not asked here, and this test comes after the one above.
