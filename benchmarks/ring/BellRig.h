@@ -10,6 +10,7 @@
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "QtWebViewFactory.h"
+#include "SoundPlayer.h"
 #include "XdgAutoStart.h"
 #include "uJadual.h"
 
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Boxes are noted on the log instead of waiting for a click, so a benchmark never stops on one.
 class LoggingDialogs : public Dialogs {
@@ -76,6 +78,30 @@ protected:
     void OpenBellPopup() override;
 };
 
+// Microseconds since the epoch on the real clock, the time base of every measurement.
+qint64 realMicroseconds();
+
+// A sound service that notes when each call to play began and returned.
+class TimedSound : public SoundPlayer {
+public:
+    struct Call {
+        qint64 enteredMicros;
+        qint64 returnedMicros;
+    };
+
+    explicit TimedSound(SoundPlayer& inner) : m_inner(inner) {}
+    void play(const QString& path) override {
+        const qint64 entered = realMicroseconds();
+        m_inner.play(path);
+        calls.push_back(Call{entered, realMicroseconds()});
+    }
+
+    std::vector<Call> calls;
+
+private:
+    SoundPlayer& m_inner;
+};
+
 // The services of the program as it is started for real, except the boxes, the notification area and
 // the shell, which do not take part in a ring.
 struct RealServices {
@@ -88,7 +114,8 @@ struct RealServices {
     }
 
     LoggingDialogs dialogs;
-    QtSoundPlayer sound{QtSoundPlayer::defaultAlertSound()};
+    QtSoundPlayer realSound{QtSoundPlayer::defaultAlertSound()};
+    TimedSound sound{realSound};
     QtMediaPlayer media;
     QtSpeech speech;
     QtWebViewFactory web;
@@ -99,7 +126,5 @@ struct RealServices {
     QtWaveRecorder recorder;
 };
 
-// Microseconds since the epoch on the real clock, the time base of every measurement.
-qint64 realMicroseconds();
 // The wall-clock microsecond at which that time of day begins on that date.
 qint64 microsecondsAt(const QDate& date, const QTime& time);

@@ -42,6 +42,8 @@ struct Series {
     std::vector<double> decision;
     std::vector<double> audible;
     std::vector<double> soundPath;
+    std::vector<double> inPlay;
+    std::vector<double> afterPlay;
 };
 
 } // namespace
@@ -192,6 +194,13 @@ int main(int argc, char* argv[]) {
         series.decision.push_back(ms(*decision - second));
         series.audible.push_back(ms(*heard - second));
         series.soundPath.push_back(ms(*heard - *decision));
+        const auto call =
+            std::find_if(real.sound.calls.begin(), real.sound.calls.end(),
+                         [&](const TimedSound::Call& c) { return c.enteredMicros >= *decision; });
+        if (call != real.sound.calls.end() && call->enteredMicros < *decision + 500'000) {
+            series.inPlay.push_back(ms(call->returnedMicros - call->enteredMicros));
+            series.afterPlay.push_back(ms(*heard - call->returnedMicros));
+        }
     }
 
     const Summary aDecision = summarize(alignedSeries.decision);
@@ -212,9 +221,13 @@ int main(int argc, char* argv[]) {
     row(alignedName, QStringLiteral("decision"), alignedSeries.decision);
     row(alignedName, QStringLiteral("audible"), alignedSeries.audible);
     row(alignedName, QStringLiteral("audible - decision"), alignedSeries.soundPath);
+    row(alignedName, QStringLiteral("  of it in play()"), alignedSeries.inPlay);
+    row(alignedName, QStringLiteral("  of it after play()"), alignedSeries.afterPlay);
     row(unalignedName, QStringLiteral("decision"), unalignedSeries.decision);
     row(unalignedName, QStringLiteral("audible"), unalignedSeries.audible);
     row(unalignedName, QStringLiteral("audible - decision"), unalignedSeries.soundPath);
+    row(unalignedName, QStringLiteral("  of it in play()"), unalignedSeries.inPlay);
+    row(unalignedName, QStringLiteral("  of it after play()"), unalignedSeries.afterPlay);
     auto ratio = [](double unalignedValue, double alignedValue) {
         return alignedValue > 0 ? fixed(unalignedValue / alignedValue) + QStringLiteral("x")
                                 : QStringLiteral("-");
