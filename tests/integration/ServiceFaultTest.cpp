@@ -343,6 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         BadFileCase{"WavHeaderOfAbsurdSizes", "W", "absurd.wav", absurdWave, nullptr},
         BadFileCase{"MissingMp3", "M", "lunch.mp3", nullptr, nullptr},
+        // The start of a real one opens and plays what is there.
+        BadFileCase{
+            "TruncatedMp3", "M", "cut.mp3",
+            [](const QString&) {
+                return readBytes(qEnvironmentVariable("VESMORA_BIN_DIR") + str("/lunch.mp3")).first(3000);
+            },
+            nullptr},
         BadFileCase{"NoiseMp3", "M", "noise.mp3", [](const QString&) { return noise(40000); },
                     "EMCIDeviceError error raised, with message : ", true},
         BadFileCase{"EmptyMp3", "M", "empty.mp3", [](const QString&) { return QByteArray(); },
