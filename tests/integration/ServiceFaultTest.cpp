@@ -381,21 +381,34 @@ TEST_P(NetworklessPopup, OpensWithItsBarAndClosesItselfAsUsual) {
     start(monday(7, 59, 59), views);
 
     bool closedByItself = false;
+    bool forced = false;
     bool barShown = false;
     QString activity;
-    inNextPopup([&](TfrmBell& popup) {
+    int triesLeft = 3000;
+    std::function<void()> look = [&] {
+        auto* popup = qobject_cast<TfrmBell*>(QApplication::activeModalWidget());
+        if (popup == nullptr) {
+            if (--triesLeft > 0) {
+                QTimer::singleShot(10, look);
+            }
+            return;
+        }
+        QObject::connect(popup, &TfrmBell::closed, [&] { closedByItself = !forced; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return !views.loads.empty(); }, 60000)) << "the page never ended";
-        barShown = popup.findChild<QWidget*>(str("pnlTOP"))->isVisible();
-        activity = popup.findChild<QLineEdit*>(str("edtLastActivity"))->text();
-        // Its ten minutes are over at once.
-        QObject::connect(&popup, &TfrmBell::closed, [&] { closedByItself = true; });
-        popup.findChild<QTimer*>(str("tmrAutoClose"))->start(1);
-        QTest::qWait(200);
-        closedByItself = closedByItself || !popup.isVisible() || QApplication::activeModalWidget() != &popup;
-    });
+        barShown = popup->findChild<QWidget*>(str("pnlTOP"))->isVisible();
+        activity = popup->findChild<QLineEdit*>(str("edtLastActivity"))->text();
+        // Its ten minutes are over at once; should it stay, the test ends it rather than hang.
+        popup->findChild<QTimer*>(str("tmrAutoClose"))->start(1);
+        QTimer::singleShot(60000, popup, [&forced, popup] {
+            forced = true;
+            popup->Close();
+        });
+    };
+    QTimer::singleShot(10, look);
     clock.set(monday(8, 0));
     window->tmrTriggerTimer();
 
+    ASSERT_GT(triesLeft, 0) << "no popup is shown";
     ASSERT_EQ(views.loads.size(), 1u);
     EXPECT_FALSE(views.loads.front()) << "a page loaded from a network that is not there";
     EXPECT_TRUE(barShown);
