@@ -18,7 +18,6 @@
 #include "support/TempStore.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -245,6 +246,14 @@ private:
 
 class ReadOnlyProgramFolder : public ::testing::Test {
 protected:
+    // Only root may mount; anyone else cannot make the folder read-only for root's sake either.
+    static void requireReadOnly(const ReadOnlyFolder& folder) {
+        if (!folder.readOnly() && geteuid() != 0) {
+            GTEST_SKIP() << "a read-only bind mount needs root: " << folder.problem().toStdString();
+        }
+        ASSERT_TRUE(folder.readOnly()) << folder.problem().toStdString();
+    }
+
     void SetUp() override {
         h.store.addSession(str("MON"), str("08:00:00"), str("Assembly"));
         h.store.addSession(str("MON"), str("09:00:00"), str("Mathematics"));
@@ -297,7 +306,10 @@ TEST_F(ReadOnlyProgramFolder, APostRefusedWhileTheFolderIsReadOnlyIsKeptAndPoste
     const QString typed = str("Mathematics in room 4");
     typeActivity(typed);
     ReadOnlyFolder folder(h.store.dir());
-    ASSERT_TRUE(folder.readOnly()) << folder.problem().toStdString();
+    ASSERT_NO_FATAL_FAILURE(requireReadOnly(folder));
+    if (IsSkipped()) {
+        return;
+    }
 
     post();
     ASSERT_NO_FATAL_FAILURE(expectRefusedAndKept(typed));
@@ -312,7 +324,10 @@ TEST_F(ReadOnlyProgramFolder, APostRefusedWhileTheFolderIsReadOnlyIsKeptAndPoste
 
 TEST_F(ReadOnlyProgramFolder, APostInAProgramStartedReadOnlyIsRefusedAndTheTypedTextKept) {
     ReadOnlyFolder folder(h.store.dir());
-    ASSERT_TRUE(folder.readOnly()) << folder.problem().toStdString();
+    ASSERT_NO_FATAL_FAILURE(requireReadOnly(folder));
+    if (IsSkipped()) {
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(startInEditMode());
     ASSERT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("\n")).toStdString();
     const QString typed = str("Mathematics in room 4");
