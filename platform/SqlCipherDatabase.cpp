@@ -94,6 +94,20 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
         }
         return OpenResult::WrongKey;
     }
+    // Damage anywhere in the file is found now, before the first write could touch it.
+    QString verdict;
+    if (!query(QStringLiteral("PRAGMA quick_check(1)"), {},
+               [&](const QVariantList& row) { verdict = row.value(0).toString(); })) {
+        const QString reason = m_lastError;
+        close();
+        m_lastError = reason.contains(path) ? reason : QStringLiteral("'%1': %2").arg(path, reason);
+        return OpenResult::Failed;
+    }
+    if (verdict != QLatin1String("ok")) {
+        close();
+        m_lastError = damagedFileText(verdict);
+        return OpenResult::Failed;
+    }
     // A posted row must survive a crash of the process or the machine.
     if (!exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
         const QString reason = m_lastError;

@@ -177,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
                        const qsizetype middle = (bytes.size() / 1024 / 2) * 1024;
                        bytes.replace(middle + 100, 200, randomBytes(200));
                        return bytes;
+                   }},
+        // A first run writes its autostart answer at start-up, before the timetable is read.
+        DamageCase{"DamagedPageOnTheFirstRun",
+                   [](TempStore& store) {
+                       realTimetable(store);
+                       store.exec(str("UPDATE setingan SET HASIL = '' WHERE KODE = 'RunOne'"));
+                       QFile file(store.path());
+                       EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                       QByteArray bytes = file.readAll();
+                       const qsizetype middle = (bytes.size() / 1024 / 2) * 1024;
+                       bytes.replace(middle + 100, 200, randomBytes(200));
+                       return bytes;
                    }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
