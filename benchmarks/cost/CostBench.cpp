@@ -2,7 +2,7 @@
 // memory of the real main window over 100 rings with their real popups.
 #include "AlignedSecondTimer.h"
 #include "BellRig.h"
-#include "FakeClock.h"
+#include "BlockingClock.h"
 #include "ProcessTree.h"
 #include "Stats.h"
 #include "StoreSchema.h"
@@ -194,16 +194,6 @@ struct RingMemory {
     std::vector<std::pair<int, TreeSample>> checkpoints;
     int pagesSeen = 0;
     int rings = 0;
-};
-
-// The ring's waits really block, as the program's do; the time of day is set for each ring.
-class BlockingClock : public FakeClock {
-public:
-    using FakeClock::FakeClock;
-    void sleep(int milliseconds) override {
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
-        advance(milliseconds);
-    }
 };
 
 RingMemory ringMemory(int rings, int checkpointEvery) {

@@ -2,23 +2,14 @@
 // by day, positioned and posted to as the main window does it.
 #include "AlignedSecondTimer.h"
 #include "Database.h"
-#include "FakeClock.h"
-#include "FakeDialogs.h"
-#include "FakeMediaPlayer.h"
-#include "FakeShell.h"
-#include "FakeSoundPlayer.h"
-#include "FakeSpeech.h"
-#include "FakeTrayIcon.h"
-#include "FakeWaveRecorder.h"
-#include "FakeWebView.h"
 #include "Field.h"
-#include "Journal.h"
 #include "SqlCipherDatabase.h"
 #include "Stats.h"
 #include "StoreSchema.h"
 #include "Table.h"
-#include "XdgAutoStart.h"
 #include "uJadual.h"
+
+#include "support/FakeServices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -132,28 +123,6 @@ QVariant scalarInFile(const QString& path, const QString& sql, const QVariantLis
     return result;
 }
 
-// The platform services of the window, all fakes but the autostart folder, which is a temporary one.
-struct FakeServices {
-    explicit FakeServices(const QString& root)
-        : autoStart(root + QStringLiteral("/xdg/autostart"), root + QStringLiteral("/config/autostart")) {}
-
-    Journal journal;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    FakeSoundPlayer sound{journal};
-    FakeMediaPlayer media{journal};
-    FakeSpeech speech{journal, clock};
-    FakeWebViewFactory web;
-    FakeTrayIcon tray{journal};
-    FakeShell shell{journal};
-    FakeWaveRecorder recorder{journal};
-    XdgAutoStart autoStart;
-
-    Services services() {
-        return Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder};
-    }
-};
-
 // A box the window showed means a step failed, and its figures would not be the store's.
 void checkNoBoxes(const FakeDialogs& dialogs, const char* during) {
     if (!dialogs.records().isEmpty()) {
@@ -231,8 +200,8 @@ int run(int argc, char* argv[]) {
     }
 
     // The real window on fakes, started on a Monday at noon.
-    FakeServices fakes(dir.path());
-    QDir().mkpath(dir.path() + QStringLiteral("/xdg/autostart"));
+    FakeServices fakes;
+    QDir().mkpath(fakes.machineAutoStart());
     fakes.clock.set(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
     std::unique_ptr<TfrmMain> window;
     auto& startUps = measure(str("open: window start-up on fakes (TfrmMain, FormCreate)"));

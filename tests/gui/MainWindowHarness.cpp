@@ -30,8 +30,6 @@ void RecordingMain::OpenBellPopup() {
 
 MainWindowHarness::MainWindowHarness() {
     QDir().mkpath(machineAutoStart());
-    clock.journal = &journal;
-    dialogs.journal = &journal;
 }
 
 QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second, int msec) {
@@ -40,9 +38,7 @@ QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second,
 
 RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime& regional) {
     clock.set(now);
-    window = std::make_unique<RecordingMain>(
-        Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder}, clock, journal,
-        settings, regional, programPath());
+    window = std::make_unique<RecordingMain>(services(), clock, journal, settings, regional, programPath());
     auto* timer = window->findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
     EXPECT_TRUE(timer && timer->isActive());
     if (timer) {

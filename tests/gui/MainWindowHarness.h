@@ -1,19 +1,11 @@
 #pragma once
 
 #include "FakeClock.h"
-#include "FakeDialogs.h"
-#include "FakeMediaPlayer.h"
-#include "FakeShell.h"
-#include "FakeSoundPlayer.h"
-#include "FakeSpeech.h"
-#include "FakeTrayIcon.h"
-#include "FakeWaveRecorder.h"
-#include "FakeWebView.h"
 #include "Journal.h"
-#include "XdgAutoStart.h"
 #include "uJadual.h"
 #include "uView.h"
 
+#include "support/FakeServices.h"
 #include "support/TempStore.h"
 
 #include <QLineEdit>
@@ -60,7 +52,7 @@ private:
 };
 
 // A timetable file, a fake clock and the window started on them, offscreen.
-class MainWindowHarness {
+class MainWindowHarness : public FakeServices {
 public:
     static QDate monday() { return QDate(2026, 12, 14); }
     // A moment in the week of monday(), dayOffset days after it.
@@ -69,21 +61,6 @@ public:
     MainWindowHarness();
 
     TempStore store;
-    Journal journal;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    FakeSoundPlayer sound{journal};
-    FakeMediaPlayer media{journal};
-    FakeSpeech speech{journal, clock};
-    FakeWebViewFactory web;
-    FakeTrayIcon tray{journal};
-    FakeShell shell{journal};
-    FakeWaveRecorder recorder{journal};
-    // The machine's and the user's autostart folders, in a temporary folder.
-    QTemporaryDir autoStartRoot;
-    QString machineAutoStart() const { return autoStartRoot.filePath(QStringLiteral("xdg/autostart")); }
-    QString userAutoStart() const { return autoStartRoot.filePath(QStringLiteral("config/autostart")); }
-    XdgAutoStart autoStart{machineAutoStart(), userAutoStart()};
     AppSettings settings;
     // The program file's name in the timetable's folder.
     QString programName = QStringLiteral("vesmora");

@@ -2,18 +2,9 @@
 // program folder it cannot write. The real window on the real SQLCipher file, the rest on fakes.
 #include "AlignedSecondTimer.h"
 #include "DBNavigator.h"
-#include "FakeClock.h"
-#include "FakeDialogs.h"
-#include "FakeMediaPlayer.h"
-#include "FakeShell.h"
-#include "FakeSoundPlayer.h"
-#include "FakeSpeech.h"
-#include "FakeTrayIcon.h"
-#include "FakeWaveRecorder.h"
-#include "FakeWebView.h"
-#include "XdgAutoStart.h"
 #include "uJadual.h"
 
+#include "support/FakeServices.h"
 #include "support/QtPrinters.h"
 #include "support/TempStore.h"
 
@@ -41,33 +32,16 @@ QString str(const char* text) {
 }
 
 // The real main window on fakes, in the timetable file's folder.
-class WindowOnFakes {
+class WindowOnFakes : public FakeServices {
 public:
-    WindowOnFakes() {
-        clock.journal = &journal;
-        dialogs.journal = &journal;
-    }
-
     TfrmMain& start() {
         clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-        window = std::make_unique<TfrmMain>(
-            Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder}, settings,
-            RegionalTime{}, store.dir() + str("vesmora"));
+        window =
+            std::make_unique<TfrmMain>(services(), settings, RegionalTime{}, store.dir() + str("vesmora"));
         return *window;
     }
 
     TempStore store;
-    Journal journal;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    FakeSoundPlayer sound{journal};
-    FakeMediaPlayer media{journal};
-    FakeSpeech speech{journal, clock};
-    FakeWebViewFactory web;
-    FakeTrayIcon tray{journal};
-    FakeShell shell{journal};
-    FakeWaveRecorder recorder{journal};
-    XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
     AppSettings settings;
     std::unique_ptr<TfrmMain> window;
 };

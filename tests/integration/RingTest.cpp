@@ -1,5 +1,6 @@
 #include "AlignedSecondTimer.h"
 #include "AudioCapture.h"
+#include "BlockingClock.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeShell.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -40,16 +40,6 @@ constexpr int rate = AudioCapture::sampleRate;
 QString str(const char* text) {
     return QString::fromUtf8(text);
 }
-
-// The ring's time is chosen by the test, but its waits really block, as the program's do.
-class BlockingClock : public FakeClock {
-public:
-    using FakeClock::FakeClock;
-    void sleep(int milliseconds) override {
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
-        advance(milliseconds);
-    }
-};
 
 QDateTime monday(int hour, int minute, int second = 0) {
     return QDateTime(QDate(2026, 12, 14), QTime(hour, minute, second));

@@ -3,7 +3,7 @@
 // whose pages lie on a network that cannot be reached. Every ring must still end with its popup.
 #include "AlignedSecondTimer.h"
 #include "AudioCapture.h"
-#include "FakeClock.h"
+#include "BlockingClock.h"
 #include "FakeDialogs.h"
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
@@ -33,7 +33,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextToSpeech>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -53,15 +52,13 @@ SoundServer* soundServer = nullptr;
 
 // The ring's time is chosen by the test, but its waits really block, as the program's do; a test can
 // act at the start of the ring's first wait.
-class BlockingClock : public FakeClock {
+class RingClock : public BlockingClock {
 public:
-    using FakeClock::FakeClock;
     void sleep(int milliseconds) override {
         if (atFirstWait) {
             std::exchange(atFirstWait, {})();
         }
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
-        advance(milliseconds);
+        BlockingClock::sleep(milliseconds);
     }
     std::function<void()> atFirstWait;
 };
@@ -141,7 +138,7 @@ protected:
     QStringList errorBoxes() const { return dialogs.records().filter(str("error: ")); }
 
     TempStore store;
-    BlockingClock clock;
+    RingClock clock;
     FakeDialogs dialogs;
     QtSoundPlayer sound{QtSoundPlayer::defaultAlertSound()};
     QtMediaPlayer media;
