@@ -1,6 +1,7 @@
 // Wrong, odd and foreign input typed through the real controls of edit mode: each gets a clear
 // message or a sound result, and no edit is lost without a word.
 #include "MainWindowHarness.h"
+#include "WindowControls.h"
 
 #include "DBComboBox.h"
 #include "DBGrid.h"
@@ -56,7 +57,7 @@ const char* leaveName(Leave leave) {
 
 // Started on Monday at 8:30 in edit mode, so that the current row is the 8:40 session; the file also
 // holds days that no code is, with the quotes, the asterisk and the backslash a filter text could meet.
-class BadInputTest : public ::testing::Test {
+class BadInputTest : public WindowControls {
 protected:
     void SetUp() override {
         h.store.addSession(str("MON"), str("08:00:00"), str("Assembly"));
@@ -72,20 +73,6 @@ protected:
         ASSERT_EQ(field("Activity"), str("Mathematics"));
     }
 
-    void start() {
-        w = &h.start(H::at(0, 8, 30));
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-
-    template <typename T = QWidget> T* child(const char* name) const {
-        T* found = w->findChild<T*>(str(name));
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
-    Table& table() const { return w->tblJADUAL(); }
-    QString field(const char* name) const { return table().FieldByName(str(name)).AsString(); }
     // A column of the 8:40 row, as the file holds it.
     QVariant stored(const char* column) {
         return h.store.scalar(str("SELECT %1 FROM jadual WHERE rowid = 2").arg(str(column)));
@@ -93,12 +80,6 @@ protected:
     QStringList boxes() const { return h.dialogs.records(); }
     static QString errorBox(const QString& text) { return str("error: vesmora: ") + text + str("."); }
 
-    void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
-    void nav(Nav button) {
-        QTest::mouseClick(child<DBNavigator>("DBNavigator1")->button(button), Qt::LeftButton);
-    }
-    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-    QWidget* focused() const { return QApplication::focusWidget(); }
     QString shown(const char* control) const {
         if (auto* combo = w->findChild<QComboBox*>(str(control))) {
             return combo->currentText();
@@ -152,9 +133,6 @@ protected:
         }
         }
     }
-
-    H h;
-    RecordingMain* w = nullptr;
 };
 
 struct RefusedTime {

@@ -1,4 +1,5 @@
 #include "MainWindowHarness.h"
+#include "WindowControls.h"
 
 #include "DBComboBox.h"
 #include "DBEdit.h"
@@ -33,7 +34,7 @@ QString str(const char* text) {
 
 // The real window on a small week, started on Monday at 8:30, so that the next session is the
 // second Monday row.
-class EditModeTest : public ::testing::Test {
+class EditModeTest : public WindowControls {
 protected:
     void SetUp() override {
         h.store.addSession(str("MON"), str("08:00:00"), str("Assembly"));
@@ -45,30 +46,12 @@ protected:
         start();
     }
 
-    void start() {
-        w = &h.start(H::at(0, 8, 30));
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-
-    template <typename T = QWidget> T* child(const char* name) const {
-        T* found = w->findChild<T*>(str(name));
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
-    Table& table() const { return w->tblJADUAL(); }
-    QString field(const char* name) const { return table().FieldByName(str(name)).AsString(); }
     QString inFile(const char* column, const char* activity) {
         return h.store
             .scalar(str("SELECT %1 FROM jadual WHERE Activity = ?").arg(str(column)), {str(activity)})
             .toString();
     }
 
-    void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
-    void nav(Nav button) {
-        QTest::mouseClick(child<DBNavigator>("DBNavigator1")->button(button), Qt::LeftButton);
-    }
     void enterEditMode() {
         click("bbtTimer");
         ASSERT_FALSE(w->TimerOn());
@@ -84,15 +67,10 @@ protected:
         }
         QTest::keyClicks(control, text);
     }
-    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-    QWidget* focused() const { return QApplication::focusWidget(); }
     int grid() const {
         const QModelIndexList rows = child<DBGrid>("DBGrid1")->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows.front().row() : -1;
     }
-
-    H h;
-    RecordingMain* w = nullptr;
 };
 
 TEST_F(EditModeTest, EditingFormIsAsDesigned) {
