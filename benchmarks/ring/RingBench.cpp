@@ -1,6 +1,6 @@
 // Ring latency: how soon after the start of a session's second the real main window decides to ring, and
-// how soon its opening tone is heard at the sound server, on the aligned tick as built and on the plain
-// one-second tick of the original design, in one run.
+// how soon its opening tone is heard at the sound server, on the aligned tick as built and on a plain
+// repeating one-second tick, in one run.
 #include "AlignedSecondTimer.h"
 #include "BellRig.h"
 #include "MonitorCapture.h"
@@ -121,7 +121,7 @@ int main(int argc, char* argv[]) {
     window.popupStandIn = [] {
     };
 
-    // The original design's tick: a plain repeating one-second timer, whatever phase it started at. Each
+    // The plain tick: a repeating one-second timer, whatever phase it started at. Each
     // unaligned session gets the timer started anew at its own phase, as if the program had been started
     // at an arbitrary moment; the phases are spread evenly over the second, in random order.
     auto* aligned = window.findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
