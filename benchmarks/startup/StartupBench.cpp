@@ -51,22 +51,6 @@ QString env(const char* name, const char* fallback) {
     return value.isEmpty() ? str(fallback) : value;
 }
 
-// A measurement that cannot be made: the run ends, its temporary files removed on the way out.
-struct Failure {
-    QString reason;
-};
-
-[[noreturn]] void fail(const QString& reason) {
-    throw Failure{reason};
-}
-
-int failed(const Failure& failure) {
-    std::fprintf(stderr, "vesmora-bench-%s: %s\n", "startup", failure.reason.toUtf8().constData());
-    std::printf("startup benchmark failed: %s\n", failure.reason.toUtf8().constData());
-    std::fflush(stdout);
-    return 1;
-}
-
 void runTool(const QString& binDir, const QStringList& arguments) {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -372,5 +356,5 @@ int main(int argc, char* argv[]) try {
     std::fprintf(stderr, "usage: %s (run by ./bench without arguments)\n", argv[0]);
     return 2;
 } catch (const Failure& failure) {
-    return failed(failure);
+    return failed(QStringLiteral("startup"), failure);
 }

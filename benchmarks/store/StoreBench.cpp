@@ -43,22 +43,6 @@ template <typename Step> double msOf(Step&& step) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
-// A measurement that cannot be made: the run ends, its temporary files removed on the way out.
-struct Failure {
-    QString reason;
-};
-
-[[noreturn]] void fail(const QString& reason) {
-    throw Failure{reason};
-}
-
-int failed(const Failure& failure) {
-    std::fprintf(stderr, "vesmora-bench-%s: %s\n", "store", failure.reason.toUtf8().constData());
-    std::printf("store benchmark failed: %s\n", failure.reason.toUtf8().constData());
-    std::fflush(stdout);
-    return 1;
-}
-
 QString timeText(int seconds) {
     return QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
 }
@@ -335,6 +319,6 @@ int main(int argc, char* argv[]) {
     try {
         return run(argc, argv);
     } catch (const Failure& failure) {
-        return failed(failure);
+        return failed(QStringLiteral("store"), failure);
     }
 }

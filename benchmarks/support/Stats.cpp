@@ -60,3 +60,16 @@ void printSummary(const QString& benchmark, const QString& text) {
     std::printf("SUMMARY %s: %s\n", benchmark.toUtf8().constData(), text.toUtf8().constData());
     std::fflush(stdout);
 }
+
+void fail(const QString& reason) {
+    throw Failure{reason};
+}
+
+int failed(const QString& benchmark, const Failure& failure) {
+    const QByteArray name = benchmark.toUtf8();
+    const QByteArray reason = failure.reason.toUtf8();
+    std::fprintf(stderr, "vesmora-bench-%s: %s\n", name.constData(), reason.constData());
+    std::printf("%s benchmark failed: %s\n", name.constData(), reason.constData());
+    std::fflush(stdout);
+    return 1;
+}

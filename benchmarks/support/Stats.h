@@ -31,3 +31,11 @@ QString fixed(double value, int decimals = 1);
 QString metOrNot(bool met);
 // Prints the benchmark's one-line summary, which ./bench gathers at the end.
 void printSummary(const QString& benchmark, const QString& text);
+
+// A measurement that cannot be made: thrown, the run ends, its temporary files removed on the way out.
+struct Failure {
+    QString reason;
+};
+[[noreturn]] void fail(const QString& reason);
+// Tells why the benchmark could not measure, on both outputs; gives its exit status.
+int failed(const QString& benchmark, const Failure& failure);
