@@ -1,4 +1,5 @@
 #include "MainWindowHarness.h"
+#include "WindowControls.h"
 
 #include "support/ControlChecks.h"
 #include "support/QtPrinters.h"
@@ -25,26 +26,17 @@ const QString kWarning = str("message: vesmora: Ssst, press any key to start rec
                              "you just have 7.1 sec. to keep file smaller.");
 
 // The real window in edit mode with the recorder's panel shown, recording from a fake device.
-class RecorderTest : public ::testing::Test {
+class RecorderTest : public WindowControls {
 protected:
     void SetUp() override {
         h.store.addSession(str("MON"), str("08:00:00"), str("Assembly"));
-        w = &h.start(H::at(0, 8, 30));
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        start();
         click("bbtTimer");
         click("BitBtn8");
         ASSERT_TRUE(child("pnlRecord")->isVisible());
         h.journal.clear();
     }
 
-    template <typename T = QWidget> T* child(const char* name) const {
-        T* found = w->findChild<T*>(str(name));
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
-    void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
     void setName(const QString& name) { child<QLineEdit>("edtFileName")->setText(name); }
     QString saved(const QString& fileName) const {
         QFile file(h.store.dir() + fileName);
@@ -70,9 +62,6 @@ protected:
             .arg(online);
     }
     QStringList recorderSteps() const { return h.journal.entries().filter(str("recorder ")); }
-
-    H h;
-    RecordingMain* w = nullptr;
 };
 
 TEST_F(RecorderTest, PanelIsAsDesigned) {
