@@ -9,6 +9,8 @@
 #include "WebEngineSetup.h"
 #include "uView.h"
 
+#include "support/RunTool.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,16 +54,6 @@ struct RunCost {
     double percentOfCore() const { return seconds > 0 ? 100.0 * cpuSeconds / seconds : 0; }
     double cpuSecondsPerHour() const { return seconds > 0 ? cpuSeconds * 3600.0 / seconds : 0; }
 };
-
-std::optional<QString> runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
 
 // The bell popup of the real program on the X display, found by its caption.
 std::optional<QString> findPopup(int seconds) {
@@ -265,7 +257,7 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
 int main(int argc, char* argv[]) {
     prepareWebEngine();
     QApplication app(argc, argv);
-    const bool quick = qEnvironmentVariable("VESMORA_BENCH_QUICK") == QLatin1String("1");
+    const bool quick = quickRun();
     const int runSeconds = quick ? 60 : 600;
     const int rings = quick ? 30 : 100;
     const int checkpointEvery = 10;

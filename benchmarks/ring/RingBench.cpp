@@ -51,7 +51,7 @@ struct Series {
 int main(int argc, char* argv[]) {
     prepareWebEngine();
     QApplication app(argc, argv);
-    const bool quick = qEnvironmentVariable("VESMORA_BENCH_QUICK") == QLatin1String("1");
+    const bool quick = quickRun();
     const int ringsEach = quick ? 6 : 20;
 
     MonitorCapture capture;

@@ -159,7 +159,7 @@ int prepare(int argc, char* argv[]) {
 
     writeProgramFiles(sample + str("/vesmora"), root.filePath(str("files.txt")));
 
-    const bool quick = qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
+    const bool quick = quickRun();
     const QByteArray self = QFileInfo(str("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
     std::vector<QByteArray> arguments = {QByteArray(VESMORA_STARTUP_PROBE),
                                          root.filePath(str("results.txt")).toLocal8Bit(),
@@ -288,7 +288,7 @@ int report(int argc, char* argv[], const QString& resultsPath) {
             values.resize(std::min<size_t>(values.size(), 1));
         }
     }
-    const bool quick = qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
+    const bool quick = quickRun();
     std::printf("Start-up: the real program under X (Xvfb) on the sample timetable unless said otherwise%s\n",
                 quick ? ", quick mode" : "");
     if (dropped) {

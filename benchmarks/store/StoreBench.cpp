@@ -122,7 +122,7 @@ struct Measured {
 
 int run(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const bool quick = qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
+    const bool quick = quickRun();
     const int repetitions = quick ? 5 : 20;
 
     QTemporaryDir dir;

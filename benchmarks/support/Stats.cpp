@@ -48,6 +48,10 @@ void ResultTable::print() const {
     std::fflush(stdout);
 }
 
+bool quickRun() {
+    return qEnvironmentVariableIntValue("VESMORA_BENCH_QUICK") == 1;
+}
+
 QString fixed(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }

@@ -27,6 +27,8 @@ private:
     std::vector<std::vector<QString>> m_rows;
 };
 
+// VESMORA_BENCH_QUICK=1: a short run, for trying a change out.
+bool quickRun();
 QString fixed(double value, int decimals = 1);
 QString metOrNot(bool met);
 // Prints the benchmark's one-line summary, which ./bench gathers at the end.

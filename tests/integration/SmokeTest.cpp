@@ -1,3 +1,5 @@
+#include "support/RunTool.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,17 +19,6 @@ QString env(const char* name) {
 
 QString str(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// Runs a helper program to its end; its standard output, or nullopt when it failed.
-std::optional<QString> run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
 // The program as a user starts it: its own folder with the tones, pages and a timetable, a real X display.
@@ -66,7 +57,7 @@ protected:
     }
 
     std::optional<QString> tool(const QStringList& arguments) {
-        return run(env("VESMORA_BIN_DIR") + str("/vesmora-db"), arguments);
+        return runTool(env("VESMORA_BIN_DIR") + str("/vesmora-db"), arguments);
     }
 
     void startBell() {
@@ -91,7 +82,7 @@ protected:
     // A visible window with that caption, looked for over some seconds as windows take a moment to map.
     static QString findWindow(const QString& captionPattern, int seconds) {
         for (int attempt = 0; attempt < seconds * 10; ++attempt) {
-            if (const auto found = run(
+            if (const auto found = runTool(
                     str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern})) {
                 return found->section(QLatin1Char('\n'), 0, 0);
             }
@@ -102,7 +93,7 @@ protected:
 
     static void screenshot(const QString& window, const QString& file) {
         QDir().mkpath(QFileInfo(file).absolutePath());
-        EXPECT_TRUE(run(str("import"), {str("-window"), window, file}))
+        EXPECT_TRUE(runTool(str("import"), {str("-window"), window, file}))
             << "import (imagemagick) could not take the screenshot";
         EXPECT_TRUE(QFileInfo(file).size() > 0);
     }
@@ -115,8 +106,8 @@ protected:
 TEST_F(SmokeTest, MainWindowAppearsWithItsCaption) {
     QString window;
     ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
-    EXPECT_EQ(run(str("xdotool"), {str("getwindowname"), window}), str("Vesmora v3.01"));
-    const auto geometry = run(str("xdotool"), {str("getwindowgeometry"), window});
+    EXPECT_EQ(runTool(str("xdotool"), {str("getwindowname"), window}), str("Vesmora v3.01"));
+    const auto geometry = runTool(str("xdotool"), {str("getwindowgeometry"), window});
     ASSERT_TRUE(geometry);
     EXPECT_TRUE(geometry->contains(str("Geometry: 828x471"))) << geometry->toStdString();
 
@@ -137,11 +128,11 @@ TEST_F(SmokeTest, EditScheduleOpensTheEditingForm) {
     // The clock stands still in edit mode: let it show a time first.
     QThread::msleep(1500);
     // "Edit schedule" stands at the right of the top bar.
-    ASSERT_TRUE(run(str("xdotool"), {str("mousemove"), str("--window"), window, str("594"), str("19"),
-                                     str("click"), str("1")}));
+    ASSERT_TRUE(runTool(str("xdotool"), {str("mousemove"), str("--window"), window, str("594"), str("19"),
+                                         str("click"), str("1")}));
     std::optional<QString> geometry;
     for (int attempt = 0; attempt < 50; ++attempt) {
-        geometry = run(str("xdotool"), {str("getwindowgeometry"), window});
+        geometry = runTool(str("xdotool"), {str("getwindowgeometry"), window});
         if (geometry && geometry->contains(str("Geometry: 828x600"))) {
             break;
         }
@@ -164,14 +155,14 @@ TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
     ASSERT_FALSE(panel.isEmpty()) << "trayer shows no panel";
     QString window;
     ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
-    EXPECT_TRUE(run(str("xprop"), {str("-id"), window, str("_NET_WM_WINDOW_TYPE")})
+    EXPECT_TRUE(runTool(str("xprop"), {str("-id"), window, str("_NET_WM_WINDOW_TYPE")})
                     ->contains(str("_NET_WM_WINDOW_TYPE_UTILITY")))
         << "a tool window, which a taskbar leaves out";
 
     // The icon is the program's window embedded in the panel.
     QString icon;
     for (int attempt = 0; attempt < 100 && icon.isEmpty(); ++attempt) {
-        const QString tree = run(str("xwininfo"), {str("-tree"), str("-id"), panel}).value_or(QString());
+        const QString tree = runTool(str("xwininfo"), {str("-tree"), str("-id"), panel}).value_or(QString());
         const QRegularExpression embedded(str("(0x[0-9a-f]+) \"vesmora\": \\(\"vesmora\" \"vesmora\"\\)"));
         if (const QRegularExpressionMatch match = embedded.match(tree); match.hasMatch()) {
             icon = QString::number(match.captured(1).toULongLong(nullptr, 16));
@@ -182,15 +173,15 @@ TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
     ASSERT_FALSE(icon.isEmpty()) << "no icon of the program in the notification area";
 
     auto clickIcon = [&](const char* button) {
-        return run(str("xdotool"),
-                   {str("mousemove"), str("--window"), icon, str("8"), str("8"), str("click"), str(button)});
+        return runTool(str("xdotool"), {str("mousemove"), str("--window"), icon, str("8"), str("8"),
+                                        str("click"), str(button)});
     };
     auto visible = [](const QString& id) {
-        return run(str("xwininfo"), {str("-id"), id}).value_or(QString()).contains(str("IsViewable"));
+        return runTool(str("xwininfo"), {str("-id"), id}).value_or(QString()).contains(str("IsViewable"));
     };
     // "Minimize" hides the window; a right click on the icon brings it back.
-    ASSERT_TRUE(run(str("xdotool"), {str("mousemove"), str("--window"), window, str("785"), str("16"),
-                                     str("click"), str("1")}));
+    ASSERT_TRUE(runTool(str("xdotool"), {str("mousemove"), str("--window"), window, str("785"), str("16"),
+                                         str("click"), str("1")}));
     for (int attempt = 0; attempt < 50 && visible(window); ++attempt) {
         QThread::msleep(100);
     }
@@ -211,10 +202,11 @@ TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
     ASSERT_TRUE(clickIcon("1"));
     qsizetype popups = 0;
     for (int attempt = 0; attempt < 100 && popups < 2; ++attempt) {
-        popups = run(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), str("^Vesmora$")})
-                     .value_or(QString())
-                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                     .size();
+        popups =
+            runTool(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), str("^Vesmora$")})
+                .value_or(QString())
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                .size();
         QThread::msleep(100);
     }
     EXPECT_EQ(popups, 2) << "a left click while a popup is open opens another";
@@ -236,7 +228,7 @@ TEST_F(SmokeTest, PopupOpensAlongTheBottomAtARing) {
 
     const QString popup = findWindow(str("^Vesmora$"), 40);
     ASSERT_FALSE(popup.isEmpty()) << "no popup captioned \"Vesmora\" after the ring";
-    const auto geometry = run(str("xdotool"), {str("getwindowgeometry"), popup});
+    const auto geometry = runTool(str("xdotool"), {str("getwindowgeometry"), popup});
     ASSERT_TRUE(geometry);
     // Xvfb's screen is 1280 by 1024 and has no panels: the work area is the whole screen.
     EXPECT_TRUE(geometry->contains(str("Position: 0,824"))) << geometry->toStdString();
