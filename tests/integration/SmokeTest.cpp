@@ -1,3 +1,5 @@
+#include "RealDesktop.h"
+
 #include "support/RunTool.h"
 
 #include <QDateTime>
@@ -21,86 +23,23 @@ QString str(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// The program as a user starts it: its own folder with the tones, pages and a timetable, a real X display.
-class SmokeTest : public ::testing::Test {
+// The program as a user starts it, under a window manager.
+class SmokeTest : public RealDesktopTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(env("DISPLAY").isEmpty()) << "no X display: ./test starts Xvfb for this test";
-        ASSERT_TRUE(m_dir.isValid());
-        const QString bin = env("VESMORA_BIN_DIR");
-        for (const char* name :
-             {"vesmora", "DoorBell1.wav", "notify.wav", "pages/about.html", "pages/about-mirror.html",
-              "pages/second.html", "pages/today.html", "pages/style.css"}) {
-            QDir().mkpath(QFileInfo(m_dir.filePath(str(name))).absolutePath());
-            ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + str(name), m_dir.filePath(str(name)))) << name;
-        }
-        ASSERT_TRUE(tool({str("create"), m_dir.path()}));
-        // The first run registers the program to start with the desktop: here, not on this machine.
-        ASSERT_TRUE(QDir().mkpath(autoStartFolder()));
-        QFile ini(m_dir.filePath(str("vesmora.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[General]\nAutoStartFolder=%1\n").arg(autoStartFolder()).toUtf8());
-    }
-
-    QString autoStartFolder() const { return m_dir.filePath(str("xdg/autostart")); }
-
-    void TearDown() override {
-        for (QProcess* process : {&m_bell, &m_tray}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(5000)) {
-                    process->kill();
-                    process->waitForFinished();
-                }
-            }
-        }
-    }
-
-    std::optional<QString> tool(const QStringList& arguments) {
-        return runTool(env("VESMORA_BIN_DIR") + str("/vesmora-db"), arguments);
-    }
-
-    void startBell() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(str("QT_QPA_PLATFORM"), str("xcb"));
-        environment.insert(str("XDG_CONFIG_HOME"), m_dir.filePath(str("config")));
-        m_bell.setProcessEnvironment(environment);
-        m_bell.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_bell.start(m_dir.filePath(str("vesmora")), {});
-        ASSERT_TRUE(m_bell.waitForStarted());
-    }
-
-    // The program on the shipped sample timetable, with its main window found on the display.
     void startOnTheSampleTimetable(QString& window) {
-        ASSERT_TRUE(tool(
-            {str("import"), m_dir.path(), env("VESMORA_SOURCE_DIR") + str("/assets/sample-timetable.csv")}));
-        ASSERT_NO_FATAL_FAILURE(startBell());
-        window = findWindow(str("^Vesmora v3\\.01$"), 20);
+        window = RealDesktopTest::startOnTheSampleTimetable();
         ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
     }
 
-    // A visible window with that caption, looked for over some seconds as windows take a moment to map.
-    static QString findWindow(const QString& captionPattern, int seconds) {
-        for (int attempt = 0; attempt < seconds * 10; ++attempt) {
-            if (const auto found = runTool(
-                    str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern})) {
-                return found->section(QLatin1Char('\n'), 0, 0);
-            }
-            QThread::msleep(100);
-        }
-        return {};
-    }
-
-    static void screenshot(const QString& window, const QString& file) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        EXPECT_TRUE(runTool(str("import"), {str("-window"), window, file}))
-            << "import (imagemagick) could not take the screenshot";
-        EXPECT_TRUE(QFileInfo(file).size() > 0);
-    }
-
-    QTemporaryDir m_dir;
-    QProcess m_bell;
     QProcess m_tray;
+
+    void TearDown() override {
+        if (m_tray.state() != QProcess::NotRunning) {
+            m_tray.kill();
+            m_tray.waitForFinished();
+        }
+        RealDesktopTest::TearDown();
+    }
 };
 
 TEST_F(SmokeTest, MainWindowAppearsWithItsCaption) {
@@ -146,6 +85,7 @@ TEST_F(SmokeTest, EditScheduleOpensTheEditingForm) {
 
 // The program's icon in a real notification area: trayer, a system-tray host, at the screen's top right.
 TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
+    ASSERT_NO_FATAL_FAILURE(startDisplay());
     m_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_tray.start(str("trayer"),
                  {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"), str("request"),
@@ -216,14 +156,9 @@ TEST_F(SmokeTest, PopupOpensAlongTheBottomAtARing) {
     // A session a few seconds from now, on the day it falls on.
     const QDateTime start = QDateTime::currentDateTime().addSecs(5);
     const QString day = QLocale::c().toString(start.date(), str("ddd")).toUpper();
-    QFile csv(m_dir.filePath(str("week.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(QStringLiteral("TheDay,SesStart,SesStop,Activity,Tone1,Tone2,Media,TXT,WAV,MP3\n"
-                             "%1,%2,,Morning assembly in the hall,DoorBell1,notify,T,,,\n")
-                  .arg(day, start.time().toString(str("HH:mm:ss")))
-                  .toUtf8());
-    csv.close();
-    ASSERT_TRUE(tool({str("import"), m_dir.path(), csv.fileName()}));
+    ASSERT_NO_FATAL_FAILURE(
+        importRows(QStringLiteral("%1,%2,,Morning assembly in the hall,DoorBell1,notify,T,,,\n")
+                       .arg(day, start.time().toString(str("HH:mm:ss")))));
     ASSERT_NO_FATAL_FAILURE(startBell());
 
     const QString popup = findWindow(str("^Vesmora$"), 40);

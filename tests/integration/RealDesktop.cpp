@@ -1,0 +1,213 @@
+#include "RealDesktop.h"
+
+#include "support/RunTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+OwnDisplay::~OwnDisplay() {
+    stop();
+}
+
+QString OwnDisplay::start(const QString& screen, bool windowManager) {
+    // -displayfd picks a free display and writes its number once the server takes connections.
+    m_xvfb.start(str("Xvfb"), {str("-displayfd"), str("1"), str("-screen"), str("0"), screen,
+                               str("-nolisten"), str("tcp")});
+    if (!m_xvfb.waitForStarted()) {
+        return str("Xvfb is not installed");
+    }
+    QByteArray number;
+    while (!number.contains('\n') && m_xvfb.waitForReadyRead(10000)) {
+        number += m_xvfb.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        return str("Xvfb did not start");
+    }
+    m_name = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    if (!windowManager) {
+        return {};
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(str("DISPLAY"), m_name);
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.start(str("openbox"), {str("--sm-disable")});
+    if (!m_windowManager.waitForStarted()) {
+        return str("openbox is not installed");
+    }
+    // The window manager is in charge once it has announced itself on the root window.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QProcess xprop;
+        xprop.setProcessEnvironment(environment);
+        xprop.start(str("xprop"), {str("-root"), str("_NET_SUPPORTING_WM_CHECK")});
+        xprop.waitForFinished();
+        if (xprop.readAllStandardOutput().contains("window id")) {
+            return {};
+        }
+        QThread::msleep(50);
+    }
+    return str("openbox did not take over the display");
+}
+
+void OwnDisplay::stop() {
+    for (QProcess* process : {&m_windowManager, &m_xvfb}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+}
+
+void RealDesktopTest::SetUp() {
+    m_previousDisplay = qgetenv("DISPLAY");
+    ASSERT_TRUE(m_dir.isValid());
+    const QString bin = qEnvironmentVariable("VESMORA_BIN_DIR");
+    for (const char* name : {"vesmora", "DoorBell1.wav", "DoorBell2.wav", "BelSekolah.wav", "notify.wav",
+                             "HandBell1.wav", "HandBell2.wav", "pages/about.html", "pages/about-mirror.html",
+                             "pages/second.html", "pages/today.html", "pages/style.css"}) {
+        QDir().mkpath(QFileInfo(m_dir.filePath(str(name))).absolutePath());
+        ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + str(name), m_dir.filePath(str(name)))) << name;
+    }
+    ASSERT_TRUE(tool({str("create"), m_dir.path()}));
+    // The first run registers the program to start with the desktop: here, not on this machine.
+    ASSERT_TRUE(QDir().mkpath(autoStartFolder()));
+    QFile ini(m_dir.filePath(str("vesmora.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[General]\nAutoStartFolder=%1\n").arg(autoStartFolder()).toUtf8());
+}
+
+void RealDesktopTest::TearDown() {
+    if (m_bell.state() != QProcess::NotRunning) {
+        m_bell.terminate();
+        if (!m_bell.waitForFinished(5000)) {
+            m_bell.kill();
+            m_bell.waitForFinished();
+        }
+    }
+    m_display.stop();
+    qputenv("DISPLAY", m_previousDisplay);
+}
+
+void RealDesktopTest::startDisplay(const QString& screen, bool windowManager) {
+    const QString failed = m_display.start(screen, windowManager);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    qputenv("DISPLAY", m_display.name().toLocal8Bit());
+}
+
+std::optional<QString> RealDesktopTest::tool(const QStringList& arguments) {
+    return runTool(qEnvironmentVariable("VESMORA_BIN_DIR") + str("/vesmora-db"), arguments);
+}
+
+void RealDesktopTest::importRows(const QString& rows) {
+    QFile csv(m_dir.filePath(str("week.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    csv.write((str("TheDay,SesStart,SesStop,Activity,Tone1,Tone2,Media,TXT,WAV,MP3\n") + rows).toUtf8());
+    csv.close();
+    ASSERT_TRUE(tool({str("import"), m_dir.path(), csv.fileName()}));
+}
+
+void RealDesktopTest::importSampleTimetable() {
+    ASSERT_TRUE(tool({str("import"), m_dir.path(),
+                      qEnvironmentVariable("VESMORA_SOURCE_DIR") + str("/assets/sample-timetable.csv")}));
+}
+
+void RealDesktopTest::startBell(const QStringList& environment) {
+    if (m_display.name().isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(startDisplay());
+    }
+    QProcessEnvironment bellEnvironment = QProcessEnvironment::systemEnvironment();
+    bellEnvironment.insert(str("QT_QPA_PLATFORM"), str("xcb"));
+    bellEnvironment.insert(str("DISPLAY"), m_display.name());
+    bellEnvironment.insert(str("XDG_CONFIG_HOME"), m_dir.filePath(str("config")));
+    for (const QString& entry : environment) {
+        bellEnvironment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    }
+    m_bell.setProcessEnvironment(bellEnvironment);
+    m_bell.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_bell.start(m_dir.filePath(str("vesmora")), {});
+    ASSERT_TRUE(m_bell.waitForStarted());
+}
+
+QString RealDesktopTest::startOnTheSampleTimetable() {
+    importSampleTimetable();
+    startBell();
+    return findWindow(str("^Vesmora v3\\.01$"), 20);
+}
+
+QStringList RealDesktopTest::visibleWindows(const QString& captionPattern) {
+    return runTool(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern})
+        .value_or(QString())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString RealDesktopTest::findWindow(const QString& captionPattern, int seconds) {
+    QString found;
+    waitFor(
+        [&] {
+            const QStringList windows = visibleWindows(captionPattern);
+            found = windows.isEmpty() ? QString() : windows.constFirst();
+            return !found.isEmpty();
+        },
+        seconds);
+    return found;
+}
+
+bool RealDesktopTest::viewable(const QString& window) {
+    return runTool(str("xwininfo"), {str("-id"), window}).value_or(QString()).contains(str("IsViewable"));
+}
+
+QStringList RealDesktopTest::stackingOrder() {
+    const QString property =
+        runTool(str("xprop"), {str("-root"), str("_NET_CLIENT_LIST_STACKING")}).value_or(QString());
+    QStringList order;
+    static const QRegularExpression id(str("0x[0-9a-f]+"));
+    for (const QRegularExpressionMatch& match : id.globalMatch(property)) {
+        order << QString::number(match.captured(0).toULongLong(nullptr, 16));
+    }
+    return order;
+}
+
+bool RealDesktopTest::stackedAbove(const QString& upper, const QStringList& lower) {
+    const QStringList order = stackingOrder();
+    const qsizetype at = order.indexOf(upper);
+    if (at < 0) {
+        return false;
+    }
+    for (const QString& window : lower) {
+        if (order.indexOf(window) > at) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RealDesktopTest::screenshot(const QString& window, const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    EXPECT_TRUE(runTool(str("import"), {str("-window"), window, file}))
+        << "import (imagemagick) could not take the screenshot";
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+}
+
+bool RealDesktopTest::waitFor(const std::function<bool()>& condition, int seconds) {
+    for (int attempt = 0; attempt < seconds * 10; ++attempt) {
+        if (condition()) {
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    return condition();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+// An X display of the test's own (Xvfb), with Debian's openbox managing its windows as a desktop's window
+// manager does: stacking, transient dialogs and caption buttons behave as a user sees them.
+class OwnDisplay {
+public:
+    ~OwnDisplay();
+
+    // Starts Xvfb with that screen ("1280x1024x24") and, when asked, openbox on it; what failed, or empty.
+    QString start(const QString& screen, bool windowManager);
+    void stop();
+    // ":N", for DISPLAY.
+    const QString& name() const { return m_name; }
+
+private:
+    QProcess m_xvfb;
+    QProcess m_windowManager;
+    QString m_name;
+};
+
+// The real program as a user starts it, from a folder of its own with its tones, pages and a timetable,
+// on a display of the test's own with a window manager. DISPLAY points there while the test runs, so the
+// X tools (xdotool, xprop, xwininfo) act on it.
+class RealDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The display, when a test wants another one than the default 1280x1024 with openbox; before startBell.
+    void startDisplay(const QString& screen = QStringLiteral("1280x1024x24"), bool windowManager = true);
+
+    std::optional<QString> tool(const QStringList& arguments);
+    // A timetable of CSV rows (without the header) imported into the program's folder.
+    void importRows(const QString& rows);
+    void importSampleTimetable();
+    // Starts the program in its folder; environment entries ("NAME=value") are added to the test's own.
+    void startBell(const QStringList& environment = {});
+    // The main window "Vesmora v3.01", looked for for some seconds; empty when it did not appear.
+    QString startOnTheSampleTimetable();
+
+    QString autoStartFolder() const { return m_dir.filePath(QStringLiteral("xdg/autostart")); }
+    QString folder() const { return m_dir.path(); }
+
+    // The visible windows with a caption matching the pattern, each as its decimal id.
+    static QStringList visibleWindows(const QString& captionPattern);
+    // The first such window, looked for over some seconds as windows take a moment to map.
+    static QString findWindow(const QString& captionPattern, int seconds);
+    static bool viewable(const QString& window);
+    // The window manager's stacking order, bottom first, as decimal ids of client windows.
+    static QStringList stackingOrder();
+    // True when the window lies above every other in the stacking order.
+    static bool stackedAbove(const QString& upper, const QStringList& lower);
+    static void screenshot(const QString& window, const QString& file);
+    // Waits, some seconds at most, until the condition holds; whether it does.
+    static bool waitFor(const std::function<bool()>& condition, int seconds);
+
+    QTemporaryDir m_dir;
+    OwnDisplay m_display;
+    QProcess m_bell;
+
+private:
+    QByteArray m_previousDisplay;
+};
