@@ -102,6 +102,119 @@ TEST_F(DbToolTest, ABadLineIsReportedAndNothingOfTheFileIsImported) {
     EXPECT_TRUE(err.contains(QStringLiteral("header.csv:1:")));
 }
 
+TEST_F(DbToolTest, TextThatIsNotUtf8IsRefusedNamingItsLine) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    const std::pair<QByteArray, int> cases[] = {
+        // A spreadsheet saved as Windows-1252.
+        {"MON,07:15:00,,ok,,,T,,,\r\nMON,07:20:00,,Caf\xE9 break,,,T,,,\r\n", 3},
+        // The bad byte on the second line of a quoted field is on the file's third line.
+        {"MON,07:15:00,,\"two\r\nlines \x80\",,,T,,,\r\n", 3},
+        // A sequence cut short by the end of the file.
+        {"MON,07:15:00,,ok,,,T,,,\r\nMON,07:20:00,,ok,,,T,Caf\xC3", 3},
+    };
+    for (const auto& [lines, line] : cases) {
+        const QString csv = writeCsv(QStringLiteral("bad.csv"), QByteArray(kHeader) + lines);
+        EXPECT_EQ(run({QStringLiteral("import"), folder(), csv}), 1) << lines.constData();
+        EXPECT_TRUE(
+            err.contains(QStringLiteral("bad.csv:%1: not UTF-8 text; nothing was imported").arg(line)))
+            << err.toStdString();
+        ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
+        EXPECT_EQ(out, QString::fromLatin1(kHeader)) << lines.constData();
+    }
+
+    // UTF-8 with the byte-order mark a spreadsheet writes first is read as it is.
+    const QByteArray session = "MON,07:20:00,,Caf\xC3\xA9 break,,,T,,,\r\n";
+    const QString csv =
+        writeCsv(QStringLiteral("good.csv"), QByteArray("\xEF\xBB\xBF") + QByteArray(kHeader) + session);
+    ASSERT_EQ(run({QStringLiteral("import"), folder(), csv}), 0) << err.toStdString();
+    ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
+    EXPECT_EQ(out, QString::fromUtf8(QByteArray(kHeader) + session));
+}
+
+TEST_F(DbToolTest, EmptySpreadsheetRowsAreSkipped) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    const QByteArray sessions = "MON,07:15:00,,First,,,T,,,\r\n"
+                                "MON,07:20:00,,Second,,,T,,,\r\n";
+    const QString csv =
+        writeCsv(QStringLiteral("week.csv"), QByteArray(kHeader) + ",,,,,,,,,\r\n" + sessions.left(28) +
+                                                 "\"\",\"\",,,,,,,,\r\n,,,\n" + sessions.mid(28) +
+                                                 ",,,,,,,,,\r\n,,,,,,,,,");
+    ASSERT_EQ(run({QStringLiteral("import"), folder(), csv}), 0) << err.toStdString();
+    EXPECT_EQ(out, QStringLiteral("imported 2 sessions\n"));
+    ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
+    EXPECT_EQ(out, QString::fromLatin1(QByteArray(kHeader) + sessions));
+
+    // The skipped rows still count as lines of the file.
+    const QString bad =
+        writeCsv(QStringLiteral("bad.csv"),
+                 QByteArray(kHeader) + ",,,,,,,,,\r\n\"\",,,,,,,,,\r\nMON,7:75:00,,Late,,,T,,,\r\n");
+    EXPECT_EQ(run({QStringLiteral("import"), folder(), bad}), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("bad.csv:4: SesStart '7:75:00'"))) << err.toStdString();
+}
+
+TEST_F(DbToolTest, WrongUsageExitsTwoAndTouchesNothing) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{QStringLiteral("create"), folder(), QStringLiteral("--password")},
+         QStringLiteral("--password needs a value")},
+        {{QStringLiteral("--colour"), QStringLiteral("create"), folder()},
+         QStringLiteral("unknown option --colour")},
+        {{QStringLiteral("create"), QStringLiteral("--replace"), folder()},
+         QStringLiteral("--replace belongs to import")},
+        {{QStringLiteral("export"), QStringLiteral("--replace"), folder()},
+         QStringLiteral("--replace belongs to import")},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        EXPECT_EQ(run(arguments), 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(err.contains(reason)) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("usage: vesmora-db"))) << err.toStdString();
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        EXPECT_FALSE(QFile::exists(folder() + QLatin1Char('/') + StoreSchema::kFileName));
+    }
+}
+
+TEST_F(DbToolTest, SetTakesOnlyTheValuesTheSettingHolds) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    struct Case {
+        QString code;
+        QString value;
+        QString refusal; // empty: the value is set
+    };
+    const QString hideValues = QStringLiteral("HIDE takes Y or N, not '%1'");
+    const QString runOneValues = QStringLiteral("RunOne takes Y, N or nothing, not '%1'");
+    const QString codes = QStringLiteral("there is no setting %1; the settings are HIDE and RunOne");
+    const Case cases[] = {
+        {QStringLiteral("HIDE"), QStringLiteral("Y"), {}},
+        {QStringLiteral("HIDE"), QStringLiteral("y"), hideValues.arg(QStringLiteral("y"))},
+        {QStringLiteral("HIDE"), QString(), hideValues.arg(QString())},
+        {QStringLiteral("HIDE"), QStringLiteral("Yes"), hideValues.arg(QStringLiteral("Yes"))},
+        {QStringLiteral("HIDE"), QStringLiteral("N"), {}},
+        {QStringLiteral("RunOne"), QStringLiteral("Y"), {}},
+        {QStringLiteral("RunOne"), QStringLiteral(" "), runOneValues.arg(QStringLiteral(" "))},
+        {QStringLiteral("RunOne"), QStringLiteral("1"), runOneValues.arg(QStringLiteral("1"))},
+        {QStringLiteral("RunOne"), QString(), {}},
+        {QStringLiteral("RunOne"), QStringLiteral("N"), {}},
+        {QStringLiteral("hide"), QStringLiteral("Y"), codes.arg(QStringLiteral("hide"))},
+        {QStringLiteral("Colour"), QStringLiteral("Y"), codes.arg(QStringLiteral("Colour"))},
+    };
+    QString hide = QStringLiteral("N");
+    QString runOne;
+    for (const Case& c : cases) {
+        const std::string what = QString(c.code + QLatin1Char('=') + c.value).toStdString();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(run({QStringLiteral("set"), folder(), c.code, c.value}), 0)
+                << what << err.toStdString();
+            (c.code == QLatin1String("HIDE") ? hide : runOne) = c.value;
+        } else {
+            EXPECT_EQ(run({QStringLiteral("set"), folder(), c.code, c.value}), 1) << what;
+            EXPECT_TRUE(err.contains(c.refusal)) << what << err.toStdString();
+        }
+        ASSERT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("HIDE")}), 0);
+        EXPECT_EQ(out, QString(hide + QLatin1Char('\n'))) << what;
+        ASSERT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("RunOne")}), 0);
+        EXPECT_EQ(out, QString(runOne + QLatin1Char('\n'))) << what;
+    }
+}
+
 TEST_F(DbToolTest, SettingsAreReadAndSet) {
     ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
     ASSERT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("HIDE")}), 0);

@@ -1,5 +1,7 @@
 #include "CsvReader.h"
 
+#include <algorithm>
+
 bool CsvReader::parse(const QString& input) {
     m_records.clear();
     m_error.clear();
@@ -82,6 +84,12 @@ bool CsvReader::parse(const QString& input) {
             }
             skipLineEnd();
             break;
+        }
+        // A spreadsheet writes an empty row as a record of empty fields; like a blank line it holds no
+        // record.
+        if (std::all_of(record.fields.cbegin(), record.fields.cend(),
+                        [](const QString& f) { return f.isEmpty(); })) {
+            continue;
         }
         m_records.push_back(std::move(record));
     }

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Reads comma-separated values as RFC 4180 has them: fields in double quotes may hold commas,
-// line breaks and doubled quotes; lines end in CRLF or LF.
+// line breaks and doubled quotes; lines end in CRLF or LF. Blank lines and records of empty fields
+// only are skipped.
 class CsvReader {
 public:
     struct Record {

@@ -16,6 +16,49 @@ namespace {
 
 const QStringList kMediaCodes = {QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("M")};
 
+// The saved settings the program reads, each with the values it understands.
+struct SettingValues {
+    QString code;
+    QStringList values;
+    QString described;
+};
+const SettingValues kSettings[] = {
+    {QStringLiteral("HIDE"), {QStringLiteral("Y"), QStringLiteral("N")}, QStringLiteral("Y or N")},
+    {QStringLiteral("RunOne"),
+     {QStringLiteral("Y"), QStringLiteral("N"), QString()},
+     QStringLiteral("Y, N or nothing")},
+};
+
+// The setting of that code, or nullptr when the program has no such setting.
+const SettingValues* knownSetting(const QString& code) {
+    for (const SettingValues& setting : kSettings) {
+        if (setting.code == code) {
+            return &setting;
+        }
+    }
+    return nullptr;
+}
+
+QString unknownSetting(const QString& code) {
+    return QStringLiteral("there is no setting %1; the settings are HIDE and RunOne").arg(code);
+}
+
+// The line, from 1, of the first byte that is not UTF-8, or 0 when all the text is. No UTF-8
+// sequence holds a line feed byte, so each line is checked alone.
+int firstLineNotUtf8(QByteArrayView bytes) {
+    qsizetype start = 0;
+    for (int line = 1;; ++line) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        if (!bytes.sliced(start, (end < 0 ? bytes.size() : end) - start).isValidUtf8()) {
+            return line;
+        }
+        if (end < 0) {
+            return 0;
+        }
+        start = end + 1;
+    }
+}
+
 QString folderPath(const QString& folder) {
     return QDir::toNativeSeparators(QDir(folder).absolutePath() + QLatin1Char('/'));
 }
@@ -96,6 +139,12 @@ int DbTool::fail(const QString& message) {
     return 1;
 }
 
+int DbTool::wrongUsage(const QString& message) {
+    m_err << "vesmora-db: " << message << '\n' << usage();
+    m_err.flush();
+    return 2;
+}
+
 int DbTool::run(const QStringList& arguments) {
     QStringList words;
     std::optional<QString> password;
@@ -104,7 +153,7 @@ int DbTool::run(const QStringList& arguments) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--password")) {
             if (i + 1 >= arguments.size()) {
-                return fail(QStringLiteral("--password needs a value"));
+                return wrongUsage(QStringLiteral("--password needs a value"));
             }
             password = arguments.at(++i);
             if (*password == QLatin1String("-")) {
@@ -116,7 +165,7 @@ int DbTool::run(const QStringList& arguments) {
             m_out << usage();
             return 0;
         } else if (argument.startsWith(QLatin1String("--"))) {
-            return fail(QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
+            return wrongUsage(QStringLiteral("unknown option %1").arg(argument));
         } else {
             words << argument;
         }
@@ -127,10 +176,10 @@ int DbTool::run(const QStringList& arguments) {
     }
     const QString command = words.at(0);
     const QString folder = words.at(1);
-    const QString key = password ? *password : AppSettings::load(folderPath(folder)).databasePassword;
     if (replace && command != QLatin1String("import")) {
-        return fail(QStringLiteral("--replace belongs to import"));
+        return wrongUsage(QStringLiteral("--replace belongs to import"));
     }
+    const QString key = password ? *password : AppSettings::load(folderPath(folder)).databasePassword;
     try {
         if (command == QLatin1String("create") && words.size() == 2) {
             return create(folder, key);
@@ -175,8 +224,12 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
     if (!file.open(QIODevice::ReadOnly)) {
         return fail(QStringLiteral("cannot read %1: %2").arg(csvPath, file.errorString()));
     }
+    const QByteArray bytes = file.readAll();
+    if (const int line = firstLineNotUtf8(bytes)) {
+        return fail(QStringLiteral("%1:%2: not UTF-8 text; nothing was imported").arg(csvPath).arg(line));
+    }
     CsvReader reader;
-    if (!reader.parse(QString::fromUtf8(file.readAll()))) {
+    if (!reader.parse(QString::fromUtf8(bytes))) {
         return fail(QStringLiteral("%1:%2: %3; nothing was imported")
                         .arg(csvPath)
                         .arg(reader.errorLine())
@@ -184,8 +237,10 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
     }
     const auto& records = reader.records();
     if (records.empty() || records.front().fields != StoreSchema::kTimetableFields) {
-        return fail(QStringLiteral("%1:1: the first line must be %2; nothing was imported")
-                        .arg(csvPath, StoreSchema::kTimetableFields.join(QLatin1Char(','))));
+        return fail(QStringLiteral("%1:%2: the first line must be %3; nothing was imported")
+                        .arg(csvPath)
+                        .arg(records.empty() ? 1 : records.front().line)
+                        .arg(StoreSchema::kTimetableFields.join(QLatin1Char(','))));
     }
     // Every line is checked before the file is touched, so a bad line leaves the timetable as it was.
     for (size_t i = 1; i < records.size(); ++i) {
@@ -253,9 +308,17 @@ int DbTool::exportCsv(const QString& folder, const QString& password) {
 
 int DbTool::setSetting(const QString& folder, const QString& code, const QString& value,
                        const QString& password) {
+    // A value the program does not understand would be read as another one at its next start.
+    const SettingValues* setting = knownSetting(code);
+    if (!setting) {
+        return fail(unknownSetting(code));
+    }
+    if (!setting->values.contains(value)) {
+        return fail(QStringLiteral("%1 takes %2, not '%3'").arg(code, setting->described, value));
+    }
     Store store(folder, password);
     if (!store.findSetting(code)) {
-        return fail(QStringLiteral("there is no setting %1").arg(code));
+        return fail(QStringLiteral("there is no setting %1 in the file").arg(code));
     }
     store.settings.Edit();
     store.settings.FieldByName(StoreSchema::kSettingValue).SetAsString(value);
@@ -264,9 +327,12 @@ int DbTool::setSetting(const QString& folder, const QString& code, const QString
 }
 
 int DbTool::getSetting(const QString& folder, const QString& code, const QString& password) {
+    if (!knownSetting(code)) {
+        return fail(unknownSetting(code));
+    }
     Store store(folder, password);
     if (!store.findSetting(code)) {
-        return fail(QStringLiteral("there is no setting %1").arg(code));
+        return fail(QStringLiteral("there is no setting %1 in the file").arg(code));
     }
     m_out << store.settings.FieldByName(StoreSchema::kSettingValue).AsString() << Qt::endl;
     return 0;

@@ -23,7 +23,8 @@ private:
     int exportCsv(const QString& folder, const QString& password);
     int setSetting(const QString& folder, const QString& code, const QString& value, const QString& password);
     int getSetting(const QString& folder, const QString& code, const QString& password);
-    int fail(const QString& message);
+    int fail(const QString& message);       // exit code 1
+    int wrongUsage(const QString& message); // exit code 2, with the usage
 
     QTextStream& m_out;
     QTextStream& m_err;
