@@ -6,6 +6,7 @@
 #include "Field.h"
 #include "StoreSchema.h"
 #include "Text.h"
+#include "WindowPlacement.h"
 #include "ui_uJadual.h"
 
 #include <QCloseEvent>
@@ -59,6 +60,12 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
         }
     }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    m_designedWidth = width();
+    m_nextActivityWidth = ui->dbeNextActivity->width();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui->bbtTimer, ui->bbtEXIT, ui->edtTrigger, ui->bbtMin}) {
+        m_rightOfTopBar.emplace_back(control, control->x());
+    }
     move(189, 106); // the designed place; the design file only sizes a top-level window
     ui->pnlDevelop->raise();
     ui->bbtTimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -110,7 +117,7 @@ void TfrmMain::FormCreate() {
     openStore();
     ReadSavedSettings();
     selectToday();
-    resize(width(), kWatchHeight);
+    placeWindow(kWatchHeight);
     ui->edtLastSession->clear();
     ui->edtLastActivity->clear();
     btnSesStartPosClick();
@@ -122,6 +129,47 @@ void TfrmMain::FormCreate() {
 void TfrmMain::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     QCoreApplication::quit();
+}
+
+void TfrmMain::placeWindow(int height) {
+    m_wantedHeight = height;
+    m_placedFrame = frameMargins(*this);
+    placeInside(*this, pos(), QSize(m_designedWidth, height));
+}
+
+void TfrmMain::placeWithItsFrame() {
+    // The window manager's frame is known once the window is mapped: it has to fit as well.
+    if (m_wantedHeight > 0 && isVisible() && frameMargins(*this) != m_placedFrame) {
+        placeWindow(m_wantedHeight);
+    }
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    placeWithItsFrame();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeWithItsFrame();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    keepTopBarInView();
+}
+
+void TfrmMain::keepTopBarInView() {
+    const int shift = std::min(0, width() - m_designedWidth);
+    for (const auto& [control, left] : m_rightOfTopBar) {
+        control->move(left + shift, control->y());
+    }
+    // The activity gives up its width once the gap before "Edit schedule" is used up.
+    const int gap =
+        m_rightOfTopBar.front().second - ui->dbeNextActivity->geometry().left() - m_nextActivityWidth;
+    ui->dbeNextActivity->resize(
+        std::clamp(m_nextActivityWidth + std::min(0, shift + gap), 0, m_nextActivityWidth),
+        ui->dbeNextActivity->height());
 }
 
 void TfrmMain::FormDestroy() {

@@ -12,12 +12,15 @@
 #include "WaveRecorder.h"
 
 #include <QDate>
+#include <QMargins>
 #include <QUrl>
 #include <QWidget>
 
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class TfrmMain;
@@ -113,6 +116,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the program, as closing a main form does.
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     // The announcement of the session that has just rung; returns when it is over.
     virtual void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
@@ -122,6 +128,11 @@ protected:
     virtual void OpenBellPopup();
 
 private:
+    // The window at that height inside the screen's available area, at its place where it fits.
+    void placeWindow(int height);
+    // The top bar's right-hand controls stay in the window when it is narrower than designed.
+    void keepTopBarInView();
+    void placeWithItsFrame();
     void setProcessFormats();
     void openStore();
     void selectToday();
@@ -179,6 +190,14 @@ private:
     RecorderSaveParms SaveParms;
     AlignedSecondTimer* m_tmrTrigger = nullptr;
     TfrmBell* m_frmBell = nullptr;
+
+    int m_designedWidth = 0;
+    int m_wantedHeight = 0;
+    // The frame the window was last placed with; the window manager's frame comes once it is mapped.
+    QMargins m_placedFrame;
+    // The top bar's controls that keep their distance from its right edge, at their designed left edges.
+    std::vector<std::pair<QWidget*, int>> m_rightOfTopBar;
+    int m_nextActivityWidth = 0;
 
     bool m_timerOn = false;
     QString m_appDir;

@@ -162,7 +162,7 @@ void TfrmMain::bbtTimerClick() {
         ui->pnlEditJadual->show();
         ui->DBNavigator1->show();
         ui->lblFilter->setText(m_todayCode);
-        resize(width(), kEditHeight);
+        placeWindow(kEditHeight);
         ui->pnlUpDown->show();
         ui->bbtEXIT->hide();
         ui->bbtMin->hide();
@@ -180,7 +180,7 @@ void TfrmMain::bbtTimerClick() {
     ui->pnlEditJadual->hide();
     ui->DBNavigator1->hide();
     btnSesStartPosClick();
-    resize(width(), kWatchHeight);
+    placeWindow(kWatchHeight);
     ui->pnlUpDown->hide();
     ui->bbtEXIT->show();
     ui->bbtMin->show();

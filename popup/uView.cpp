@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Text.h"
 #include "WebView.h"
+#include "WindowPlacement.h"
 #include "ui_uView.h"
 
 #include <QCloseEvent>
@@ -226,8 +227,30 @@ void TfrmBell::alignToWorkArea() {
     if (!screen) {
         return;
     }
+    // The frame stands inside the work area too, along its bottom edge and across its full width.
     const QRect area = screen->availableGeometry();
-    setGeometry(area.left(), area.bottom() + 1 - height(), area.width(), height());
+    m_placedFrame = frameMargins(*this);
+    placeInside(
+        *this,
+        QPoint(area.left(), area.bottom() + 1 - height() - m_placedFrame.top() - m_placedFrame.bottom()),
+        QSize(area.width() - m_placedFrame.left() - m_placedFrame.right(), height()));
+}
+
+void TfrmBell::alignWithItsFrame() {
+    // The window manager's frame is known once the popup is mapped; a maximised popup is its to place.
+    if (isVisible() && !isMaximized() && frameMargins(*this) != m_placedFrame) {
+        alignToWorkArea();
+    }
+}
+
+void TfrmBell::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    alignWithItsFrame();
+}
+
+void TfrmBell::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    alignWithItsFrame();
 }
 
 void TfrmBell::ShowModal() {

@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QUrl>
 #include <QWidget>
 
@@ -84,10 +85,13 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showPage(const QUrl& address);
     void alignToWorkArea();
+    void alignWithItsFrame();
     void addTimer(const char* name, int interval, void (TfrmBell::*handler)());
 
     std::unique_ptr<Ui::TfrmBell> ui;
@@ -97,4 +101,5 @@ private:
     WebView* wbPage = nullptr;
     QEventLoop* m_modalLoop = nullptr;
     bool m_closeRequested = false;
+    QMargins m_placedFrame;
 };

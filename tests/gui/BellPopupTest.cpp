@@ -277,9 +277,10 @@ TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
         seen = shown(popup);
         EXPECT_EQ(w.frmBell(), &popup);
         EXPECT_TRUE(popup.isModal());
-        EXPECT_EQ(popup.geometry().bottom(), popup.screen()->availableGeometry().bottom())
+        // The frame too stands inside the work area.
+        EXPECT_EQ(popup.frameGeometry().bottom(), popup.screen()->availableGeometry().bottom())
             << "along the bottom";
-        EXPECT_EQ(popup.width(), popup.screen()->availableGeometry().width()) << "full width";
+        EXPECT_EQ(popup.frameGeometry().width(), popup.screen()->availableGeometry().width()) << "full width";
     });
     h.tickAt(H::at(0, 8, 0));
     EXPECT_EQ(seen, (Shown{str("8:00:00 AM"), str("Assembly"), str("8:00:05 AM"), str("Roll call")}));

@@ -21,7 +21,9 @@ OwnDisplay::~OwnDisplay() {
 }
 
 QString OwnDisplay::start(const QString& screen, bool windowManager) {
-    // -displayfd picks a free display and writes its number once the server takes connections.
+    // -displayfd picks a free display and writes its number once the server takes connections. Nothing
+    // reads the server's messages while a test runs: a full pipe would stall the server.
+    m_xvfb.setStandardErrorFile(QProcess::nullDevice());
     m_xvfb.start(str("Xvfb"), {str("-displayfd"), str("1"), str("-screen"), str("0"), screen,
                                str("-nolisten"), str("tcp")});
     if (!m_xvfb.waitForStarted()) {
@@ -41,7 +43,8 @@ QString OwnDisplay::start(const QString& screen, bool windowManager) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(str("DISPLAY"), m_name);
     m_windowManager.setProcessEnvironment(environment);
-    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
     m_windowManager.start(str("openbox"), {str("--sm-disable")});
     if (!m_windowManager.waitForStarted()) {
         return str("openbox is not installed");
@@ -129,17 +132,21 @@ void RealDesktopTest::startBell(const QStringList& environment) {
     if (m_display.name().isEmpty()) {
         ASSERT_NO_FATAL_FAILURE(startDisplay());
     }
-    QProcessEnvironment bellEnvironment = QProcessEnvironment::systemEnvironment();
-    bellEnvironment.insert(str("QT_QPA_PLATFORM"), str("xcb"));
-    bellEnvironment.insert(str("DISPLAY"), m_display.name());
-    bellEnvironment.insert(str("XDG_CONFIG_HOME"), m_dir.filePath(str("config")));
-    for (const QString& entry : environment) {
-        bellEnvironment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
-    }
-    m_bell.setProcessEnvironment(bellEnvironment);
+    m_bell.setProcessEnvironment(bellEnvironment(environment));
     m_bell.setProcessChannelMode(QProcess::ForwardedChannels);
     m_bell.start(m_dir.filePath(str("vesmora")), {});
     ASSERT_TRUE(m_bell.waitForStarted());
+}
+
+QProcessEnvironment RealDesktopTest::bellEnvironment(const QStringList& environment) const {
+    QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
+    result.insert(str("QT_QPA_PLATFORM"), str("xcb"));
+    result.insert(str("DISPLAY"), m_display.name());
+    result.insert(str("XDG_CONFIG_HOME"), m_dir.filePath(str("config")));
+    for (const QString& entry : environment) {
+        result.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    }
+    return result;
 }
 
 QString RealDesktopTest::startOnTheSampleTimetable() {
@@ -168,6 +175,27 @@ QString RealDesktopTest::findWindow(const QString& captionPattern, int seconds) 
 
 bool RealDesktopTest::viewable(const QString& window) {
     return runTool(str("xwininfo"), {str("-id"), window}).value_or(QString()).contains(str("IsViewable"));
+}
+
+QRect RealDesktopTest::clientGeometry(const QString& window) {
+    const QString info = runTool(str("xwininfo"), {str("-id"), window}).value_or(QString());
+    auto value = [&](const char* name) {
+        const QRegularExpression line(QLatin1String(name) + str(":\\s+(-?\\d+)"));
+        return line.match(info).captured(1).toInt();
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                 value("Height"));
+}
+
+QRect RealDesktopTest::frameGeometry(const QString& window) {
+    const QString extents =
+        runTool(str("xprop"), {str("-id"), window, str("_NET_FRAME_EXTENTS")}).value_or(QString());
+    const QRegularExpressionMatch match =
+        QRegularExpression(str("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    const QMargins frame = match.hasMatch() ? QMargins(match.captured(1).toInt(), match.captured(3).toInt(),
+                                                       match.captured(2).toInt(), match.captured(4).toInt())
+                                            : QMargins();
+    return clientGeometry(window).marginsAdded(frame);
 }
 
 QStringList RealDesktopTest::stackingOrder() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ protected:
     void importSampleTimetable();
     // Starts the program in its folder; environment entries ("NAME=value") are added to the test's own.
     void startBell(const QStringList& environment = {});
+    // The environment startBell gives the program, for a further process of it; after the display started.
+    QProcessEnvironment bellEnvironment(const QStringList& environment = {}) const;
     // The main window "Vesmora v3.01", looked for for some seconds; empty when it did not appear.
     QString startOnTheSampleTimetable();
 
@@ -56,6 +59,9 @@ protected:
     // The first such window, looked for over some seconds as windows take a moment to map.
     static QString findWindow(const QString& captionPattern, int seconds);
     static bool viewable(const QString& window);
+    // Where the window is on the screen: its inside, and with the window manager's frame around it.
+    static QRect clientGeometry(const QString& window);
+    static QRect frameGeometry(const QString& window);
     // The window manager's stacking order, bottom first, as decimal ids of client windows.
     static QStringList stackingOrder();
     // True when the window lies above every other in the stacking order.

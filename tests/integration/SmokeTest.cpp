@@ -86,7 +86,8 @@ TEST_F(SmokeTest, EditScheduleOpensTheEditingForm) {
 // The program's icon in a real notification area: trayer, a system-tray host, at the screen's top right.
 TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
     ASSERT_NO_FATAL_FAILURE(startDisplay());
-    m_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_tray.setStandardOutputFile(QProcess::nullDevice());
+    m_tray.setStandardErrorFile(QProcess::nullDevice());
     m_tray.start(str("trayer"),
                  {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"), str("request"),
                   str("--height"), str("32"), str("--transparent"), str("false")});
@@ -163,11 +164,14 @@ TEST_F(SmokeTest, PopupOpensAlongTheBottomAtARing) {
 
     const QString popup = findWindow(str("^Vesmora$"), 40);
     ASSERT_FALSE(popup.isEmpty()) << "no popup captioned \"Vesmora\" after the ring";
-    const auto geometry = runTool(str("xdotool"), {str("getwindowgeometry"), popup});
-    ASSERT_TRUE(geometry);
-    // Xvfb's screen is 1280 by 1024 and has no panels: the work area is the whole screen.
-    EXPECT_TRUE(geometry->contains(str("Position: 0,824"))) << geometry->toStdString();
-    EXPECT_TRUE(geometry->contains(str("Geometry: 1280x200"))) << geometry->toStdString();
+    // Xvfb's screen is 1280 by 1024 and has no panels: the work area is the whole screen, and the popup's
+    // frame lies along its bottom, across its width.
+    const QRect screen(0, 0, 1280, 1024);
+    EXPECT_TRUE(waitFor([&] { return frameGeometry(popup).bottom() == screen.bottom(); }, 5))
+        << "the popup's frame ends at " << frameGeometry(popup).bottom();
+    EXPECT_EQ(frameGeometry(popup).left(), 0);
+    EXPECT_EQ(frameGeometry(popup).width(), 1280);
+    EXPECT_EQ(clientGeometry(popup).height(), 200);
 
     // Let the page load before the picture is taken. The activity blinks: of a few pictures, the largest
     // is one that shows it.
@@ -185,6 +189,34 @@ TEST_F(SmokeTest, PopupOpensAlongTheBottomAtARing) {
         QThread::msleep(130);
     }
     EXPECT_TRUE(QFileInfo(file).size() > 0);
+}
+
+// A screen too small for the designed window: at twice the size, 1280 by 1024 pixels hold 640 by 512.
+TEST_F(SmokeTest, OnASmallScreenTheWindowAndItsButtonsStayOnIt) {
+    ASSERT_NO_FATAL_FAILURE(importSampleTimetable());
+    ASSERT_NO_FATAL_FAILURE(startBell({str("QT_SCALE_FACTOR=2")}));
+    const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
+    ASSERT_FALSE(window.isEmpty());
+    const QRect screen(0, 0, 1280, 1024);
+    EXPECT_TRUE(waitFor([&] { return screen.contains(frameGeometry(window)); }, 5))
+        << "frame at " << frameGeometry(window).x() << "," << frameGeometry(window).y() << " "
+        << frameGeometry(window).width() << "x" << frameGeometry(window).height();
+
+    // The top bar's buttons keep their distance from its right edge: clicked there, they act.
+    auto clickFromTheRight = [&](int designedCentre) {
+        const int x = clientGeometry(window).width() - 2 * (828 - designedCentre);
+        return runTool(str("xdotool"), {str("mousemove"), str("--window"), window, QString::number(x),
+                                        str("32"), str("click"), str("1")});
+    };
+    const int watchHeight = clientGeometry(window).height();
+    ASSERT_TRUE(clickFromTheRight(591)); // "Edit schedule"
+    EXPECT_TRUE(waitFor([&] { return clientGeometry(window).height() > watchHeight; }, 5))
+        << "\"Edit schedule\" did not open the editing form";
+    EXPECT_TRUE(waitFor([&] { return screen.contains(frameGeometry(window)); }, 5)) << "in edit mode";
+    ASSERT_TRUE(clickFromTheRight(591)); // "Timer ON/CloseEdit"
+    EXPECT_TRUE(waitFor([&] { return clientGeometry(window).height() == watchHeight; }, 5));
+    ASSERT_TRUE(clickFromTheRight(672)); // "EXIT"
+    EXPECT_TRUE(m_bell.waitForFinished(10000)) << "\"EXIT\" did not end the program";
 }
 
 } // namespace
