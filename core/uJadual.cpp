@@ -127,8 +127,12 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    QCoreApplication::quit();
+    if (m_exiting) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    m_guard([this] { bbtMinClick(); });
 }
 
 void TfrmMain::placeWindow(int height) {

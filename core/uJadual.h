@@ -114,7 +114,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Closing the main window ends the program, as closing a main form does.
+    // A window manager's close button hides the window as "Minimize" does; only "EXIT" ends the bell.
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -199,6 +199,8 @@ private:
     std::vector<std::pair<QWidget*, int>> m_rightOfTopBar;
     int m_nextActivityWidth = 0;
 
+    // Set by "EXIT": the windows may close now.
+    bool m_exiting = false;
     bool m_timerOn = false;
     QString m_appDir;
     QString m_todayCode;

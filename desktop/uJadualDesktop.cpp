@@ -135,6 +135,7 @@ void TfrmMain::bbtMinClick() {
 }
 
 void TfrmMain::bbtEXITClick() {
+    m_exiting = true;
     RemoveTrayIcon();
     QCoreApplication::quit();
 }

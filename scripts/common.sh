@@ -23,6 +23,7 @@ VESMORA_BUILD_PACKAGES=(
 
 VESMORA_TEST_PACKAGES=(
     pulseaudio pulseaudio-utils sox xvfb xauth xdotool imagemagick x11-utils trayer libglib2.0-bin
+    openbox wmctrl
 )
 
 vesmora_install_packages() {

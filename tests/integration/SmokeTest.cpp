@@ -219,4 +219,14 @@ TEST_F(SmokeTest, OnASmallScreenTheWindowAndItsButtonsStayOnIt) {
     EXPECT_TRUE(m_bell.waitForFinished(10000)) << "\"EXIT\" did not end the program";
 }
 
+// Under a window manager the main window may have a close button although it asks for none.
+TEST_F(SmokeTest, TheWindowManagersCloseHidesTheWindowAndTheBellGoesOn) {
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
+    const QString id = QStringLiteral("0x%1").arg(window.toULongLong(), 0, 16);
+    ASSERT_TRUE(runTool(str("wmctrl"), {str("-i"), str("-c"), id})) << "wmctrl could not ask for the close";
+    EXPECT_TRUE(waitFor([&] { return !viewable(window); }, 5)) << "the window did not hide";
+    EXPECT_FALSE(m_bell.waitForFinished(2000)) << "the program ended";
+}
+
 } // namespace
