@@ -9,10 +9,12 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -101,6 +103,7 @@ void TfrmBell::addTimer(const char* name, int interval, void (TfrmBell::*handler
     connect(timer, &QTimer::timeout, this,
             [this, handler] { m_guard([this, handler] { (this->*handler)(); }); });
     timer->start();
+    m_timers << timer;
 }
 
 void TfrmBell::FormCreate() {
@@ -133,7 +136,9 @@ void TfrmBell::handOver(const QString& lastSession, const QString& lastActivity,
 
 void TfrmBell::showPage(const QUrl& address) {
     PageAddress = address.toString();
-    wbPage->Navigate(address);
+    if (wbPage) {
+        wbPage->Navigate(address);
+    }
 }
 
 void TfrmBell::btnWeb1Click() {
@@ -187,7 +192,7 @@ void TfrmBell::tmrKedipTimer() {
 
 void TfrmBell::tmrAutoCloseTimer() {
     if (height() == SavedHeight) {
-        Close();
+        endModalWait();
     }
 }
 
@@ -199,11 +204,11 @@ void TfrmBell::Image1Click() {
 }
 
 void TfrmBell::Image3Click() {
-    Close();
+    endModalWait();
 }
 
 void TfrmBell::bbtCLOSEClick() {
-    Close();
+    endModalWait();
 }
 
 void TfrmBell::FormResize() {
@@ -219,7 +224,7 @@ void TfrmBell::resizeEvent(QResizeEvent* event) {
 void TfrmBell::closeEvent(QCloseEvent* event) {
     // The window system's close goes the same way as the popup's own.
     event->ignore();
-    Close();
+    endModalWait();
 }
 
 void TfrmBell::alignToWorkArea() {
@@ -272,9 +277,27 @@ void TfrmBell::ShowModal() {
 }
 
 void TfrmBell::Close() {
+    hide();
+    for (QTimer* timer : std::as_const(m_timers)) {
+        timer->stop();
+    }
+    releasePage();
+    endModalWait();
+}
+
+void TfrmBell::endModalWait() {
     m_closeRequested = true;
     if (m_modalLoop) {
         m_modalLoop->quit();
+    }
+}
+
+void TfrmBell::releasePage() {
+    // Freed by whichever event loop runs next, the newer popup's included: Close may come from within
+    // the page's own signal, which must not see its view deleted.
+    const QPointer<WebView> page(std::exchange(wbPage, nullptr));
+    if (page) {
+        QTimer::singleShot(0, this, [page] { delete page.data(); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 
 #include <QColor>
+#include <QList>
 #include <QMargins>
 #include <QUrl>
 #include <QWidget>
@@ -14,6 +15,7 @@ class TfrmBell;
 }
 class Clock;
 class QEventLoop;
+class QTimer;
 class WebView;
 class WebViewFactory;
 
@@ -53,7 +55,9 @@ public:
                   const QString& nextActivity);
     // Shows the popup and returns when it has been closed.
     void ShowModal();
-    // Ends the modal wait; the popup leaves the screen once control is back in its own wait.
+    // Ends the modal wait, which returns once control is back in it. Told so from outside (by a newer
+    // ring), the popup also leaves the screen at once and lets go of its timers and its page, since it
+    // may wait beneath the newer popup for as long as that one is open.
     void Close();
     bool closeRequested() const { return m_closeRequested; }
 
@@ -93,12 +97,16 @@ private:
     void alignToWorkArea();
     void alignWithItsFrame();
     void addTimer(const char* name, int interval, void (TfrmBell::*handler)());
+    // The popup's own ways to close: its buttons, the ten minutes, the window system.
+    void endModalWait();
+    void releasePage();
 
     std::unique_ptr<Ui::TfrmBell> ui;
     Clock& m_clock;
     BellPages m_pages;
     HandlerGuard m_guard;
     WebView* wbPage = nullptr;
+    QList<QTimer*> m_timers;
     QEventLoop* m_modalLoop = nullptr;
     bool m_closeRequested = false;
     QMargins m_placedFrame;

@@ -347,24 +347,34 @@ TEST_F(PopupTest, RedCrossClosesIt) {
 TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
     RecordingMain& w = start(H::at(0, 7, 59, 59));
     QPointer<TfrmBell> first;
-    bool firstStillShownUnderneath = false;
+    bool firstWaitReturned = false;
     std::optional<Shown> second;
     inNextPopup([&](TfrmBell& popup) {
         first = &popup;
+        QObject::connect(first.data(), &TfrmBell::closed, [&] { firstWaitReturned = true; });
+        const QPointer<QWidget> firstPage = popup.findChild<WebView*>(str("wbPage"));
+        ASSERT_TRUE(firstPage);
         inNextPopup([&](TfrmBell& newer) {
             second = shown(newer);
             EXPECT_NE(&newer, first.data());
             EXPECT_EQ(w.frmBell(), &newer);
             EXPECT_TRUE(first->closeRequested()) << "the older popup was told to close";
-            firstStillShownUnderneath = first->isVisible();
+            EXPECT_FALSE(first->isVisible()) << "hidden at once, beneath the newer one";
+            for (const char* name : {"tmrJalan", "tmrKedip", "tmrAutoClose"}) {
+                EXPECT_FALSE(first->findChild<QTimer*>(str(name))->isActive()) << name;
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return firstPage.isNull(); })) << "its page is let go";
+            EXPECT_TRUE(newer.findChild<WebView*>(str("wbPage"))) << "the newer one keeps its own";
+            EXPECT_FALSE(firstWaitReturned) << "the older one is still in its modal wait";
             EXPECT_EQ(newer.geometry(), first->geometry()) << "at the same place";
         });
         h.tickAt(H::at(0, 8, 0, 5));
-        EXPECT_TRUE(first->isVisible()) << "until control is back in its own wait";
+        EXPECT_FALSE(first->isVisible());
+        EXPECT_FALSE(firstWaitReturned) << "its wait returns once control is back in it";
     });
     h.tickAt(H::at(0, 8, 0));
     EXPECT_EQ(w.rings.size(), 2u);
-    EXPECT_TRUE(firstStillShownUnderneath);
+    EXPECT_TRUE(firstWaitReturned);
     EXPECT_EQ(second, (Shown{str("8:00:05 AM"), str("Roll call"), str("8:40:00 AM"), str("Mathematics")}));
     EXPECT_TRUE(first.isNull()) << "freed";
     EXPECT_EQ(w.frmBell(), nullptr);
@@ -380,6 +390,8 @@ TEST_F(PopupTest, ManualViewWhileAPopupIsOpenStacksOnIt) {
         w.btnViewClick();
         EXPECT_TRUE(older.isVisible()) << "the older popup stays open";
         EXPECT_FALSE(older.closeRequested());
+        EXPECT_TRUE(older.findChild<WebView*>(str("wbPage"))) << "with its page";
+        EXPECT_TRUE(older.findChild<QTimer*>(str("tmrJalan"))->isActive()) << "and its marquee";
         EXPECT_EQ(w.frmBell(), nullptr) << "cleared when the newer one closed";
     });
     w.btnViewClick();
