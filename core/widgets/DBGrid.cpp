@@ -19,12 +19,17 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_link(*this) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fitRowsToFont();
     horizontalHeader()->setHighlightSections(false);
-    // The current row stays highlighted while another control has the focus.
+    // The current row stays highlighted while another control has the focus, and the grid, disabled
+    // while it must take no input, is drawn as readable as an enabled one.
     QPalette colours = palette();
-    colours.setBrush(QPalette::Inactive, QPalette::Highlight,
-                     colours.brush(QPalette::Active, QPalette::Highlight));
-    colours.setBrush(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.brush(QPalette::Active, QPalette::HighlightedText));
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText,
+          QPalette::ButtonText, QPalette::Button, QPalette::WindowText, QPalette::Window}) {
+        colours.setBrush(QPalette::Disabled, role, colours.brush(QPalette::Active, role));
+    }
     setPalette(colours);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowChosen(current.row()); });

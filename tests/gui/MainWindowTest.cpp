@@ -8,11 +8,18 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -85,6 +92,76 @@ TEST(MainWindowTest, WatchModeFrameIsAsDesigned) {
     EXPECT_FALSE(w.findChild<QLineEdit*>(str("dbeNextSesStart"))->isEnabled());
     EXPECT_FALSE(w.findChild<QLineEdit*>(str("dbeNextActivity"))->isEnabled());
     EXPECT_FALSE(w.findChild<QLineEdit*>(str("edtLastSession"))->isReadOnly());
+}
+
+// WCAG 2 contrast ratio of two colours.
+double contrast(QColor a, QColor b) {
+    auto luminance = [](QColor c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text in a rectangle of a picture: the background is its commonest colour, the text's contrast
+// that of the pixel farthest from it.
+struct DrawnText {
+    QColor background;
+    double contrast = 1;
+};
+
+DrawnText drawnText(const QImage& picture, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            ++counts[picture.pixel(x, y)];
+        }
+    }
+    DrawnText drawn;
+    drawn.background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                           return a.second < b.second;
+                       })->first;
+    for (const auto& [pixel, count] : counts) {
+        drawn.contrast = std::max(drawn.contrast, contrast(QColor(pixel), drawn.background));
+    }
+    return drawn;
+}
+
+TEST(MainWindowTest, GridInWatchModeIsReadableAndTakesNoClick) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 8, 20)); // the next session, Mathematics, is highlighted
+    auto* grid = w.findChild<DBGrid*>(str("DBGrid1"));
+    ASSERT_FALSE(grid->isEnabled());
+    const int activity = w.tblJADUAL().FieldByName(str("Activity")).Index();
+    // Inside the grid lines and the section edges.
+    auto cell = [&](int row) {
+        return drawnText(grid->viewport()->grab().toImage(),
+                         grid->visualRect(grid->model()->index(row, activity)).adjusted(2, 2, -2, -2));
+    };
+    QHeaderView* header = grid->horizontalHeader();
+    const DrawnText heading =
+        drawnText(header->grab().toImage(), QRect(header->sectionViewportPosition(activity), 0,
+                                                  header->sectionSize(activity), header->height())
+                                                .adjusted(3, 3, -3, -3));
+    EXPECT_GE(cell(0).contrast, 4.5) << "a row";
+    EXPECT_GE(heading.contrast, 4.5) << "the header";
+    // The highlighted row has the colours of an enabled grid's: the style's own highlight.
+    const QPalette& colours = grid->palette();
+    const DrawnText highlighted = cell(1);
+    EXPECT_EQ(highlighted.background, colours.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_NEAR(highlighted.contrast,
+                contrast(colours.color(QPalette::Active, QPalette::Highlight),
+                         colours.color(QPalette::Active, QPalette::HighlightedText)),
+                0.05);
+
+    const QRect firstRow = grid->visualRect(grid->model()->index(0, activity));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
+    EXPECT_EQ(w.tblJADUAL().RecNo(), 1) << "the click chose no row";
 }
 
 TEST(MainWindowTest, ClockShowsTheTimeOfDayOncePerSecond) {
