@@ -8,6 +8,7 @@
 #include "QtTrayIcon.h"
 #include "QtWaveRecorder.h"
 #include "QtWebViewFactory.h"
+#include "SingleInstance.h"
 #include "SystemClock.h"
 #include "WebEngineSetup.h"
 #ifdef Q_OS_WIN
@@ -25,6 +26,16 @@ int main(int argc, char* argv[]) {
     // The window is shown by its own start-up sequence, or stays hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     const QString programFilePath = QCoreApplication::applicationFilePath();
+    // One bell per program folder, whatever the program file is called: a later start brings the
+    // running one to the front and ends. The sockets need the application's event loop.
+    SingleInstance instance(QStringLiteral("vesmora"), TfrmMain::appDirOf(programFilePath));
+    if (instance.role() == SingleInstance::Role::AskedTheFirst) {
+        return 0;
+    }
+    if (instance.role() == SingleInstance::Role::FirstDoesNotAnswer) {
+        qCritical("The program already runs from this folder and does not answer");
+        return 1;
+    }
     QApplication::setApplicationName(applicationTitle(programFilePath));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
 
@@ -46,5 +57,14 @@ int main(int argc, char* argv[]) {
     TfrmMain frmMain(
         Services{clock, dialogs, sound, MediaPlayer1, speech, web, tray, autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);
-    return QApplication::exec();
+    // As the tray icon's right click does; also while a popup's modal loop runs.
+    instance.setFrontRequestHandler([&frmMain] {
+        frmMain.show();
+        frmMain.raise();
+        frmMain.activateWindow();
+    });
+    const int exitCode = QApplication::exec();
+    // The window's end may still show an error box: no request reaches a window being destroyed.
+    instance.setFrontRequestHandler(nullptr);
+    return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "RealDesktop.h"
 
+#include "SingleInstance.h"
 #include "support/RunTool.h"
 
 #include <QDir>
@@ -101,8 +102,15 @@ void RealDesktopTest::TearDown() {
             m_bell.waitForFinished();
         }
     }
+    forgetBellOf(m_dir.path());
     m_display.stop();
     qputenv("DISPLAY", m_previousDisplay);
+}
+
+void RealDesktopTest::forgetBellOf(const QString& folder) {
+    const QString key = SingleInstance::keyOf(str("vesmora"), folder);
+    QFile::remove(QDir(QDir::tempPath()).filePath(key + str(".lock")));
+    QFile::remove(QDir(QDir::tempPath()).filePath(key));
 }
 
 void RealDesktopTest::startDisplay(const QString& screen, bool windowManager) {

@@ -48,6 +48,8 @@ protected:
     void startBell(const QStringList& environment = {});
     // The environment startBell gives the program, for a further process of it; after the display started.
     QProcessEnvironment bellEnvironment(const QStringList& environment = {}) const;
+    // Removes the lock and socket that a bell ended by a signal leaves in the temporary folder.
+    static void forgetBellOf(const QString& folder);
     // The main window "Vesmora v3.01", looked for for some seconds; empty when it did not appear.
     QString startOnTheSampleTimetable();
 
