@@ -141,6 +141,8 @@ private:
     std::optional<qint64> sessionDue(const QDateTime& now);
     void ringCurrentSession(qint64 startSecond);
     void showMessage(const QString& text);
+    // A ring's messages wait for nobody: the sequence goes on with the box still open.
+    void showNotice(const QString& text);
     // Runs one sound step; an error is reported and skips the rest of the step.
     template <typename Step> void reportingSoundErrors(Step&& step);
     void showBellPopup(bool replaceOpen);

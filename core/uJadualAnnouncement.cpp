@@ -43,14 +43,18 @@ void TfrmMain::showMessage(const QString& text) {
     m_services.dialogs.showMessage(m_guard.title(), text);
 }
 
+void TfrmMain::showNotice(const QString& text) {
+    m_services.dialogs.showNotice(m_guard.title(), text);
+}
+
 template <typename Step> void TfrmMain::reportingSoundErrors(Step&& step) {
     try {
         step();
     } catch (const Error& error) {
-        showMessage(error.typeName() + QStringLiteral(" error raised, with message : ") + error.message());
+        showNotice(error.typeName() + QStringLiteral(" error raised, with message : ") + error.message());
     } catch (const std::exception& error) {
-        showMessage(QStringLiteral("Exception error raised, with message : ") +
-                    QString::fromLocal8Bit(error.what()));
+        showNotice(QStringLiteral("Exception error raised, with message : ") +
+                   QString::fromLocal8Bit(error.what()));
     }
 }
 
@@ -74,7 +78,7 @@ void TfrmMain::PlayAnnouncement(const QString& Tone1, const QString& Media, cons
         if (!name.isEmpty()) {
             const QString path = m_appDir + name;
             if (!fileExists(path)) {
-                showMessage(QStringLiteral("file ") + name + QStringLiteral(" not found."));
+                showNotice(QStringLiteral("file ") + name + QStringLiteral(" not found."));
             } else {
                 reportingSoundErrors([&] {
                     m_services.sound.play(path);
@@ -106,7 +110,7 @@ void TfrmMain::PlayTone(const QString& tone) {
     }
     const QString path = m_appDir + name + kToneExtension;
     if (!fileExists(path)) {
-        showMessage(QStringLiteral("file ") + name + kToneExtension + QStringLiteral(" not found."));
+        showNotice(QStringLiteral("file ") + name + kToneExtension + QStringLiteral(" not found."));
         return;
     }
     reportingSoundErrors([&] {

@@ -11,13 +11,17 @@ struct OpenFileRequest {
     QString initialDir; // the folder shown first
 };
 
-// The program's modal boxes. Tests answer them from a script, without a modal loop.
+// The program's boxes. Tests answer them from a script, without a modal loop. Every box stands above
+// the program's windows, which stay on top of others.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // A plain message box with an OK button.
+    // A plain message box with an OK button; returns when it has been closed.
     virtual void showMessage(const QString& title, const QString& text) = 0;
+    // The same box, left open until closed while the program goes on: nothing waits for a click. A box
+    // of the same text still open is brought to the front instead of a second one.
+    virtual void showNotice(const QString& title, const QString& text) = 0;
     // A message box with the error icon.
     virtual void showError(const QString& title, const QString& text) = 0;
     // A confirmation box with OK and Cancel; true on OK.

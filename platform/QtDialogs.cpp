@@ -1,9 +1,15 @@
 #include "QtDialogs.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -23,39 +29,136 @@ QStringList nameFilters(const QString& filter) {
     return filters;
 }
 
+bool isBox(const QWidget* widget) {
+    return qobject_cast<const QDialog*>(widget) != nullptr;
+}
+
+// The program's window in front, which a box belongs to: a popup in its modal wait, else the active
+// window, else one that is shown; none when every window is hidden.
+QWindow* windowInFront(const QWidget& box) {
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front || front == &box) {
+        front = QApplication::activeWindow();
+    }
+    if (!front || front == &box || isBox(front)) {
+        front = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != &box && !isBox(window) && window->isVisible() &&
+                window->windowType() != Qt::Desktop && window->windowHandle()) {
+                front = window;
+            }
+        }
+    }
+    return front ? front->windowHandle() : nullptr;
+}
+
+// Kept on top as the program's windows are, and above the one in front of them.
+void standAboveTheProgram(QWidget& box) {
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.winId();
+    QWindow* front = windowInFront(box);
+    if (box.windowHandle()->transientParent() == front) {
+        return;
+    }
+    // The window system learns of a new owner only when the box is shown again.
+    const bool shown = box.isVisible();
+    box.hide();
+    box.windowHandle()->setTransientParent(front);
+    if (shown) {
+        box.show();
+    }
+}
+
+int execAboveTheProgram(QDialog& dialog) {
+    standAboveTheProgram(dialog);
+    return dialog.exec();
+}
+
 } // namespace
 
+QtDialogs::QtDialogs() {
+    qApp->installEventFilter(this);
+}
+
+QtDialogs::~QtDialogs() {
+    for (const QPointer<QMessageBox>& notice : std::as_const(m_notices)) {
+        delete notice.data();
+    }
+}
+
 void QtDialogs::showMessage(const QString& title, const QString& text) {
-    QMessageBox::information(m_parent, title, shown(text));
+    QMessageBox box(QMessageBox::Information, title, shown(text), QMessageBox::Ok);
+    execAboveTheProgram(box);
+}
+
+void QtDialogs::showNotice(const QString& title, const QString& text) {
+    const QString key = title + QLatin1Char('\n') + text;
+    QPointer<QMessageBox> notice = m_notices.value(key);
+    if (!notice) {
+        notice = new QMessageBox(QMessageBox::Information, title, shown(text), QMessageBox::Ok);
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setWindowModality(Qt::NonModal);
+        m_notices.insert(key, notice);
+        connect(notice.data(), &QObject::destroyed, this, [this, key] { m_notices.remove(key); });
+    }
+    standAboveTheProgram(*notice);
+    notice->show();
+    notice->raise();
+}
+
+void QtDialogs::raiseNotices() {
+
+    for (const QPointer<QMessageBox>& notice : std::as_const(m_notices)) {
+        if (notice) {
+            // A popup shown since keeps the notice usable only while the notice belongs to it.
+            standAboveTheProgram(*notice);
+            notice->raise();
+        }
+    }
+}
+
+bool QtDialogs::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && !m_notices.isEmpty()) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && !isBox(widget)) {
+            // Once the window has come to the front itself.
+            QTimer::singleShot(0, this, &QtDialogs::raiseNotices);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void QtDialogs::showError(const QString& title, const QString& text) {
-    QMessageBox::critical(m_parent, title, shown(text));
+    QMessageBox box(QMessageBox::Critical, title, shown(text), QMessageBox::Ok);
+    execAboveTheProgram(box);
 }
 
 std::optional<QString> QtDialogs::askPassword(const QString& title, const QString& label) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Password, QString(), &ok);
-    if (!ok) {
+    QInputDialog dialog;
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (execAboveTheProgram(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
-    return text;
+    return dialog.textValue();
 }
 
 bool QtDialogs::confirm(const QString& title, const QString& text) {
-    return QMessageBox::question(m_parent, title, shown(text), QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Ok) == QMessageBox::Ok;
+    QMessageBox box(QMessageBox::Question, title, shown(text), QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    return execAboveTheProgram(box) == QMessageBox::Ok;
 }
 
 std::optional<QString> QtDialogs::openFile(const OpenFileRequest& request) {
-    QFileDialog dialog(m_parent);
+    QFileDialog dialog;
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDirectory(request.initialDir);
     dialog.setNameFilters(nameFilters(request.filter));
     dialog.selectFile(request.fileName);
     dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (execAboveTheProgram(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().constFirst();

@@ -7,16 +7,62 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
-// The media service reports a bad file only once the event loop runs, so the header is checked here.
-bool isWaveFile(const QString& path) {
+quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<quint8>(bytes.at(at + i));
+    }
+    return value;
+}
+
+// The media service reports a bad file only once the event loop runs, which a ring's wait holds up, so
+// the file's structure is checked here: a RIFF/WAVE file whose format chunk describes a sound and whose
+// data chunk holds at least one block of it.
+bool isPlayableWave(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
     const QByteArray header = file.read(12);
-    return header.size() == 12 && header.startsWith("RIFF") && header.sliced(8) == "WAVE";
+    if (header.size() != 12 || !header.startsWith("RIFF") || header.sliced(8) != "WAVE") {
+        return false;
+    }
+    quint32 blockAlign = 0;
+    for (;;) {
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() != 8) {
+            return false;
+        }
+        const quint32 size = littleEndian(chunk, 4, 4);
+        const qint64 body = file.pos();
+        if (chunk.startsWith("fmt ")) {
+            const QByteArray format = file.read(std::min<quint32>(size, 16));
+            if (size < 16 || format.size() != 16) {
+                return false;
+            }
+            // PCM, ADPCM, float, A-law, mu-law, IMA ADPCM, GSM, MPEG, MP3 and the extensible form.
+            static const quint32 decoded[] = {0x1, 0x2, 0x3, 0x6, 0x7, 0x11, 0x31, 0x50, 0x55, 0xFFFE};
+            if (!std::ranges::count(decoded, littleEndian(format, 0, 2))) {
+                return false;
+            }
+            const quint32 channels = littleEndian(format, 2, 2);
+            const quint32 sampleRate = littleEndian(format, 4, 4);
+            blockAlign = littleEndian(format, 12, 2);
+            if (channels == 0 || sampleRate == 0 || blockAlign == 0) {
+                return false;
+            }
+        } else if (chunk.startsWith("data")) {
+            return blockAlign != 0 && size >= blockAlign && file.bytesAvailable() >= blockAlign;
+        }
+        // Chunks are padded to an even size.
+        if (!file.seek(body + size + (size & 1))) {
+            return false;
+        }
+    }
 }
 
 } // namespace
@@ -44,7 +90,7 @@ QString QtSoundPlayer::defaultAlertSound() {
 }
 
 void QtSoundPlayer::play(const QString& path) {
-    if (isWaveFile(path)) {
+    if (isPlayableWave(path)) {
         start(path, false);
     } else {
         playAlert();

@@ -23,6 +23,11 @@ void LoggingDialogs::showMessage(const QString& title, const QString& text) {
     logBox(m_records.last());
 }
 
+void LoggingDialogs::showNotice(const QString& title, const QString& text) {
+    m_records << QStringLiteral("notice: ") + title + QStringLiteral(": ") + text;
+    logBox(m_records.last());
+}
+
 void LoggingDialogs::showError(const QString& title, const QString& text) {
     m_records << QStringLiteral("error: ") + title + QStringLiteral(": ") + text;
     logBox(m_records.last());

@@ -25,6 +25,7 @@
 class LoggingDialogs : public Dialogs {
 public:
     void showMessage(const QString& title, const QString& text) override;
+    void showNotice(const QString& title, const QString& text) override;
     void showError(const QString& title, const QString& text) override;
     bool confirm(const QString& title, const QString& text) override;
     std::optional<QString> openFile(const OpenFileRequest& request) override;

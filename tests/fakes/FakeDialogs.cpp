@@ -19,6 +19,10 @@ void FakeDialogs::showMessage(const QString& title, const QString& text) {
     record(QStringLiteral("message: %1: %2").arg(title, text));
 }
 
+void FakeDialogs::showNotice(const QString& title, const QString& text) {
+    record(QStringLiteral("notice: %1: %2").arg(title, text));
+}
+
 void FakeDialogs::showError(const QString& title, const QString& text) {
     record(QStringLiteral("error: %1: %2").arg(title, text));
 }

@@ -24,12 +24,13 @@ public:
     void answerOpenFile(std::optional<QString> path) { m_openFileAnswers.push_back(std::move(path)); }
 
     void showMessage(const QString& title, const QString& text) override;
+    void showNotice(const QString& title, const QString& text) override;
     bool confirm(const QString& title, const QString& text) override;
     std::optional<QString> openFile(const OpenFileRequest& request) override;
     void showError(const QString& title, const QString& text) override;
     std::optional<QString> askPassword(const QString& title, const QString& label) override;
 
-    // "message: <title>: <text>", "error: <title>: <text>", "password: <title>",
+    // "message: <title>: <text>", "notice: <title>: <text>", "error: <title>: <text>", "password: <title>",
     // "confirm: <title>: <text>", "open: <file name> | <filter> | <folder>"
     const QStringList& records() const { return m_records; }
 

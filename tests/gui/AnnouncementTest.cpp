@@ -50,8 +50,9 @@ protected:
         return h.journal.entries();
     }
 
-    QString message(const char* text) const {
-        return str("message: ") + applicationTitle(h.store.dir() + str("vesmora")) + str(": ") + str(text);
+    // A ring's boxes are notices: the sequence goes on with them open.
+    QString notice(const char* text) const {
+        return str("notice: ") + applicationTitle(h.store.dir() + str("vesmora")) + str(": ") + str(text);
     }
 
     H h;
@@ -69,7 +70,7 @@ TEST_P(SequenceTest, TonesAnnouncementAndWaitsComeInOrder) {
     const SequenceCase& c = GetParam();
     QStringList expected;
     for (const char* entry : c.heard) {
-        expected << (QByteArray(entry).startsWith("message: ") ? message(entry + 9) : str(entry));
+        expected << (QByteArray(entry).startsWith("notice: ") ? notice(entry + 8) : str(entry));
     }
     EXPECT_EQ(ring(c.session), expected);
 }
@@ -111,10 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {"popup"}},
         SequenceCase{"MissingToneFilesAreToldWithoutAWait",
                      {.tone1 = " Gong ", .media = "", .tone2 = "Chime"},
-                     {"message: file Gong.wav not found.", "message: file Chime.wav not found.", "popup"}},
+                     {"notice: file Gong.wav not found.", "notice: file Chime.wav not found.", "popup"}},
         SequenceCase{"MissingWavIsToldWithoutExtensionAdded",
                      {.tone1 = "", .media = "W", .wav = " gone.wav ", .tone2 = ""},
-                     {"message: file gone.wav not found.", "popup"}},
+                     {"notice: file gone.wav not found.", "popup"}},
         SequenceCase{"EmptyWavIsSilent", {.tone1 = "", .media = "W", .wav = "  ", .tone2 = ""}, {"popup"}},
         SequenceCase{
             "MissingMp3IsSilent", {.tone1 = "", .media = "M", .mp3 = "gone.mp3", .tone2 = ""}, {"popup"}},
@@ -126,15 +127,15 @@ TEST_F(AnnouncementTest, MediaOpenFailureIsReportedAndSkipsPlayAndWait) {
     const QStringList heard = ring({.tone1 = "", .media = "M", .mp3 = "lunch.mp3"});
     EXPECT_EQ(heard,
               (QStringList{str("media close"), str("media open lunch.mp3"),
-                           message("EMCIDeviceError error raised, with message : Could not determine type "
-                                   "of stream."),
+                           notice("EMCIDeviceError error raised, with message : Could not determine type "
+                                  "of stream."),
                            str("sound notify.wav"), str("sleep 1000"), str("popup")}));
 }
 
 TEST_F(AnnouncementTest, SoundErrorIsReportedAndSkipsTheWait) {
     h.sound.failWith = str("no sound device");
     const QStringList heard = ring({.media = "W", .wav = "hello.wav"});
-    const QString report = message("Exception error raised, with message : no sound device");
+    const QString report = notice("Exception error raised, with message : no sound device");
     EXPECT_EQ(heard, (QStringList{str("sound DoorBell1.wav"), report, str("sound hello.wav"), report,
                                   str("sound notify.wav"), report, str("popup")}));
 }
@@ -164,7 +165,7 @@ TEST_F(AnnouncementTest, FilesAreLookedUpInTheProgramsFolder) {
 TEST_F(AnnouncementTest, DirectoryNamedLikeAToneIsNotATone) {
     ASSERT_TRUE(QDir(h.store.dir()).mkdir(str("Gong.wav")));
     EXPECT_EQ(ring({.tone1 = "Gong", .media = "", .tone2 = ""}),
-              (QStringList{message("file Gong.wav not found."), str("popup")}));
+              (QStringList{notice("file Gong.wav not found."), str("popup")}));
 }
 
 TEST_F(AnnouncementTest, RingAnnouncesTheSessionThatBeganNotTheNextOne) {

@@ -74,4 +74,36 @@ TEST(QtDialogsTest, ConfirmIsTrueOnlyOnOK) {
     }
 }
 
+// A ring's notices return at once; the same text still open is not shown twice.
+TEST(QtDialogsTest, NoticesWaitForNobodyAndAreNotShownTwice) {
+    auto openNotices = [] {
+        QStringList texts;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                texts << box->text();
+            }
+        }
+        texts.sort();
+        return texts;
+    };
+    QtDialogs dialogs;
+    dialogs.showNotice(str("vesmora"), str("file gone.wav not found."));
+    dialogs.showNotice(str("vesmora"), str("file Gong.wav not found."));
+    dialogs.showNotice(str("vesmora"), str("file gone.wav not found."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a notice is not modal";
+    EXPECT_EQ(openNotices(), QStringList({str("file Gong.wav not found."), str("file gone.wav not found.")}));
+
+    // Once closed, the same text opens a box again.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window);
+            box && box->text() == str("file gone.wav not found.")) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openNotices(), QStringList({str("file Gong.wav not found.")}));
+    dialogs.showNotice(str("vesmora"), str("file gone.wav not found."));
+    EXPECT_EQ(openNotices(), QStringList({str("file Gong.wav not found."), str("file gone.wav not found.")}));
+}
+
 } // namespace

@@ -30,19 +30,6 @@ double note(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(content), content.size());
-}
-
-// Runs the event loop for a while, for what the media service reports only through it.
-void runEventLoop(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // One recording for the whole run, since each start waits up to two seconds for the idle sink.
 class SoundServerRecording : public ::testing::Environment {
 public:
@@ -109,23 +96,25 @@ TEST_F(SoundPlayerTest, ASecondSoundStopsTheFirst) {
 TEST_F(SoundPlayerTest, AFileThatCannotBePlayedGivesTheAlertSound) {
     ASSERT_FALSE(QtSoundPlayer::defaultAlertSound().isEmpty())
         << "no alert sound: install sound-theme-freedesktop";
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("text.wav"), "not a sound\n"));
-    // A WAVE header over data no decoder takes: only the media service finds out, through the event loop.
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path("text.wav"), "not a sound\n"));
+    const QByteArray tone =
+        readBytes(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/DoorBell1.wav"));
+    ASSERT_GT(tone.size(), 1000);
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path("cut.wav"), tone.first(30)));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path("header.wav"), tone.first(44)));
     ASSERT_NO_FATAL_FAILURE(
-        writeFile(path("broken.wav"), QByteArray("RIFF\x24\0\0\0WAVEjunk", 16) + QByteArray(3000, 'x')));
-    const struct {
-        const char* file;
-        bool reportedLater;
-    } cases[] = {{"text.wav", false}, {"missing.wav", false}, {"broken.wav", true}};
+        writeBytes(path("broken.wav"), QByteArray("RIFF\x24\0\0\0WAVEjunk", 16) + QByteArray(3000, 'x')));
+    QByteArray unknownCodec = tone;
+    unknownCodec[20] = '\x34';
+    unknownCodec[21] = '\x12';
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path("codec.wav"), unknownCodec));
+    // Heard while the thread is blocked, as in a ring's wait: nothing waits for the event loop.
     QtSoundPlayer player(QtSoundPlayer::defaultAlertSound());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (const char* file : {"text.wav", "missing.wav", "cut.wav", "header.wav", "broken.wav", "codec.wav"}) {
+        SCOPED_TRACE(file);
         const qsizetype start = mark();
-        player.play(path(c.file));
+        player.play(path(file));
         QThread::msleep(1000);
-        if (c.reportedLater) {
-            runEventLoop(1500);
-        }
         EXPECT_GT(rms(since(start)), audible);
     }
 }
@@ -227,7 +216,7 @@ TEST_F(MediaPlayerTest, PlayStartsAgainFromTheBeginningAfterTheEnd) {
 }
 
 TEST_F(MediaPlayerTest, AFileThatIsNoMediaThrowsTheMediaSystemsText) {
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("text.mp3"), "not a sound\n"));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path("text.mp3"), "not a sound\n"));
     // GStreamer's first report; the "Internal data stream error." after it says nothing of the cause.
     const struct {
         const char* file;
@@ -293,7 +282,7 @@ protected:
 
 TEST_F(WebViewTest, ShowsALocalPage) {
     const QString page = m_dir.filePath(QStringLiteral("page.html"));
-    ASSERT_NO_FATAL_FAILURE(writeFile(
+    ASSERT_NO_FATAL_FAILURE(writeBytes(
         page,
         "<html><head><title>Timetable</title></head><body><p>Period one: Mathematics</p></body></html>"));
     ASSERT_TRUE(load(QUrl::fromLocalFile(page)))

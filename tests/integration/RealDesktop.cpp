@@ -164,9 +164,32 @@ QString RealDesktopTest::startOnTheSampleTimetable() {
 }
 
 QStringList RealDesktopTest::visibleWindows(const QString& captionPattern) {
-    return runTool(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern})
-        .value_or(QString())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList found =
+        runTool(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern})
+            .value_or(QString())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // xdotool matches without regard to case: "Vesmora" (the popup) is not "vesmora" (a box).
+    const QRegularExpression caption(captionPattern);
+    QStringList windows;
+    for (const QString& window : found) {
+        if (caption.match(runTool(str("xdotool"), {str("getwindowname"), window}).value_or(QString()))
+                .hasMatch()) {
+            windows << window;
+        }
+    }
+    return windows;
+}
+
+QStringList RealDesktopTest::visibleDialogs() {
+    QStringList dialogs;
+    for (const QString& window : stackingOrder()) {
+        if (viewable(window) && runTool(str("xprop"), {str("-id"), window, str("_NET_WM_WINDOW_TYPE")})
+                                    .value_or(QString())
+                                    .contains(str("_NET_WM_WINDOW_TYPE_DIALOG"))) {
+            dialogs << window;
+        }
+    }
+    return dialogs;
 }
 
 QString RealDesktopTest::findWindow(const QString& captionPattern, int seconds) {

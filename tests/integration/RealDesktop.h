@@ -58,6 +58,8 @@ protected:
 
     // The visible windows with a caption matching the pattern, each as its decimal id.
     static QStringList visibleWindows(const QString& captionPattern);
+    // The program's boxes and dialogs on the screen, bottom first.
+    static QStringList visibleDialogs();
     // The first such window, looked for over some seconds as windows take a moment to map.
     static QString findWindow(const QString& captionPattern, int seconds);
     static bool viewable(const QString& window);

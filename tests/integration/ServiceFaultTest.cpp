@@ -71,17 +71,6 @@ bool copyFromBin(const QString& name, const QString& toDir) {
     return QFile::copy(qEnvironmentVariable("VESMORA_BIN_DIR") + QLatin1Char('/') + name, toDir + name);
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The real window on the real sound, media and speech services; dialogs, tray and web view are fakes
 // unless a test brings the real web view.
 class ServiceFault : public ::testing::Test {
@@ -321,10 +310,10 @@ TEST_P(BadSoundFile, TheRingGoesOnToItsPopupAndSaysWhatTheReadmeSays) {
         EXPECT_EQ(records, QStringList());
     } else if (c.messageIsPrefix) {
         ASSERT_EQ(records.size(), 1) << records.join(str("\n")).toStdString();
-        EXPECT_TRUE(records.front().startsWith(str("message: vesmora: ") + str(c.message)))
+        EXPECT_TRUE(records.front().startsWith(str("notice: vesmora: ") + str(c.message)))
             << records.front().toStdString();
     } else {
-        EXPECT_EQ(records, QStringList{str("message: vesmora: ") + str(c.message)});
+        EXPECT_EQ(records, QStringList{str("notice: vesmora: ") + str(c.message)});
     }
     media.Close();
 }

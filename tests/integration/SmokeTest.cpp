@@ -229,4 +229,70 @@ TEST_F(SmokeTest, TheWindowManagersCloseHidesTheWindowAndTheBellGoesOn) {
     EXPECT_FALSE(m_bell.waitForFinished(2000)) << "the program ended";
 }
 
+// Nobody sits at a bell PC: a ring's boxes stay open while the ring goes on to its popup, one box per text
+// however many rings tell it, each above the main window and the popup.
+TEST_F(SmokeTest, MissingFilesAreToldWithoutHoldingUpTheRing) {
+    const QDateTime first = QDateTime::currentDateTime().addSecs(4);
+    const QDateTime second = first.addSecs(5);
+    const QString row = str("%1,%2,,Assembly,missingtone,notify,W,,hello.wav,\n");
+    auto at = [](const QDateTime& time) {
+        return time.time().toString(str("HH:mm:ss"));
+    };
+    const QString day = QLocale::c().toString(first.date(), str("ddd")).toUpper();
+    ASSERT_NO_FATAL_FAILURE(importRows(row.arg(day, at(first)) + row.arg(day, at(second))));
+    ASSERT_NO_FATAL_FAILURE(startBell());
+    const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
+    ASSERT_FALSE(window.isEmpty());
+
+    const QString popup = findWindow(str("^Vesmora$"), 20);
+    ASSERT_FALSE(popup.isEmpty()) << "the ring waited for a click";
+    EXPECT_EQ(visibleDialogs().size(), 2)
+        << "\"file missingtone.wav not found.\" and \"file hello.wav not found.\"";
+    QThread::msleep(
+        static_cast<unsigned long>(std::max<qint64>(0, QDateTime::currentDateTime().msecsTo(second))) + 3000);
+    const QStringList dialogs = visibleDialogs();
+    EXPECT_EQ(dialogs.size(), 2) << "the second ring's boxes are the first one's";
+    const QStringList popups = visibleWindows(str("^Vesmora$"));
+    EXPECT_EQ(popups.size(), 1);
+    for (const QString& dialog : dialogs) {
+        EXPECT_TRUE(stackedAbove(dialog, QStringList{window} + popups))
+            << stackingOrder().join(str(" ")).toStdString();
+    }
+
+    // A box takes its click while the popup waits.
+    ASSERT_FALSE(dialogs.isEmpty());
+    ASSERT_TRUE(runTool(str("xdotool"),
+                        {str("windowactivate"), str("--sync"), dialogs.last(), str("key"), str("Return")}));
+    EXPECT_TRUE(waitFor([] { return visibleDialogs().size() == 1; }, 5)) << "the box did not close";
+}
+
+// In edit mode: the pickers and "Delete record?" open above the main window, which stays on top.
+TEST_F(SmokeTest, EditModesDialogsOpenAboveTheWindow) {
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
+    auto click = [&](int x, int y) {
+        return runTool(str("xdotool"), {str("mousemove"), str("--window"), window, QString::number(x),
+                                        QString::number(y), str("click"), str("1")});
+    };
+    ASSERT_TRUE(click(594, 19)); // "Edit schedule"
+    ASSERT_TRUE(waitFor([&] { return clientGeometry(window).height() == 600; }, 5));
+    const struct {
+        const char* name;
+        int x, y;
+    } buttons[] = {
+        {"the WAV picker", 303, 492}, {"the MP3 picker", 303, 516}, {"the navigator's delete", 283, 570}};
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.name);
+        ASSERT_TRUE(click(button.x, button.y));
+        QStringList dialogs;
+        EXPECT_TRUE(waitFor([&] { return (dialogs = visibleDialogs()).size() == 1; }, 10));
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(stackedAbove(dialogs.front(), {window})) << stackingOrder().join(str(" ")).toStdString();
+        // Escape answers Cancel: nothing is deleted or picked.
+        ASSERT_TRUE(runTool(str("xdotool"), {str("windowactivate"), str("--sync"), dialogs.front(),
+                                             str("key"), str("Escape")}));
+        EXPECT_TRUE(waitFor([] { return visibleDialogs().isEmpty(); }, 5));
+    }
+}
+
 } // namespace

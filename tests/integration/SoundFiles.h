@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -12,3 +13,6 @@ void writeSine(const QString& path, double frequency, double seconds);
 void writeSineMp3(const QString& path, double frequency, double seconds);
 // The samples of a mono 16-bit PCM WAV file, in [-1, 1); empty when it is not one.
 std::vector<double> readMonoWave(const QString& path);
+// A file of those bytes, and a file's bytes (empty when it cannot be read).
+void writeBytes(const QString& path, const QByteArray& bytes);
+QByteArray readBytes(const QString& path);
