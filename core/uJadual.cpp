@@ -210,17 +210,31 @@ void TfrmMain::selectToday() {
 }
 
 void TfrmMain::btnSesStartPosClick() {
-    const QDateTime now = m_services.clock.now();
-    const QString nowText = now.time().toString(QStringLiteral("HHmmss"));
+    positionAt(m_services.clock.now(), 0);
+}
+
+void TfrmMain::positionAt(const QDateTime& now, int graceSeconds) {
+    const qint64 from = wallSecond(now.date(), now.time()) - graceSeconds;
     while (!m_tblJADUAL.Eof()) {
         const QTime start = m_tblJADUAL.FieldByName(kSesStart).AsDateTime().time();
-        if (start.toString(QStringLiteral("HHmmss")) >= nowText) {
+        if (wallSecond(m_dayDate, start) >= from) {
             break;
         }
         m_tblJADUAL.Next();
     }
     // Sessions before this second are passed over; one starting in it is still to come.
-    m_examinedUpTo = std::max(m_examinedUpTo, wallSecond(now.date(), now.time()) - 1);
+    m_examinedUpTo = std::max(m_examinedUpTo, from - 1);
+}
+
+bool TfrmMain::noticeClockSetBack(const QDateTime& now) {
+    // A wall clock that goes back with the real time going on is the time zone's (summer time ending):
+    // that hour rings nothing twice. Real time going back is a correction of the clock.
+    const bool setBack = m_lastTrigger.isValid() && now.secsTo(m_lastTrigger) > kClockSetBackSeconds;
+    m_lastTrigger = now;
+    if (setBack) {
+        m_examinedUpTo = wallSecond(now.date(), now.time()) - 1;
+    }
+    return setBack;
 }
 
 void TfrmMain::tmrTriggerTimer() {
@@ -241,7 +255,13 @@ void TfrmMain::edtTriggerChange() {
     if (!m_timerOn) {
         return;
     }
-    if (m_services.clock.now().date() != m_dayDate) {
+    const QDateTime now = m_services.clock.now();
+    if (noticeClockSetBack(now) && now.date() == m_dayDate && m_tblJADUAL.Active()) {
+        // As at start-up: the sessions from now on ring at their time.
+        m_tblJADUAL.First();
+        btnSesStartPosClick();
+    }
+    if (now.date() != m_dayDate) {
         FormCreate();
     }
     if (const auto startSecond = sessionDue(m_services.clock.now())) {

@@ -39,6 +39,8 @@ public:
     static constexpr int kWatchHeight = 471;
     static constexpr int kEditHeight = 600;
     static constexpr int kGraceSeconds = 60;
+    // Real time going back by more than this is the clock set back, not a tick's jitter.
+    static constexpr int kClockSetBackSeconds = 1;
     // How long one recording of the announcement recorder lasts.
     static constexpr quint32 kRecordMs = 7100;
 
@@ -136,6 +138,11 @@ private:
     void setProcessFormats();
     void openStore();
     void selectToday();
+    // Puts the cursor on the first session from graceSeconds before now on; those before are passed over.
+    void positionAt(const QDateTime& now, int graceSeconds);
+    // True, once, when the real time has gone back since the last trigger: every second from now on is
+    // to be examined again.
+    bool noticeClockSetBack(const QDateTime& now);
     // Passes over the sessions that can no longer ring; the start second of the current one when it
     // rings now.
     std::optional<qint64> sessionDue(const QDateTime& now);
@@ -210,4 +217,6 @@ private:
     QDate m_dayDate;
     // Every session starting at or before this wall-clock second has rung or been passed over.
     qint64 m_examinedUpTo = std::numeric_limits<qint64>::min();
+    // The time the trigger last ran at, to tell a clock set back.
+    QDateTime m_lastTrigger;
 };

@@ -1,6 +1,7 @@
 // Edit mode of the main window: the day filter, the record editing form and its trials.
 #include "uJadual.h"
 
+#include "Clock.h"
 #include "Dialogs.h"
 #include "Field.h"
 #include "SoundPlayer.h"
@@ -179,7 +180,10 @@ void TfrmMain::bbtTimerClick() {
     m_tblJADUAL.SetFiltered(true);
     ui->pnlEditJadual->hide();
     ui->DBNavigator1->hide();
-    btnSesStartPosClick();
+    // A session that started while the clock stood still rings at once if a late tick still would.
+    const QDateTime now = m_services.clock.now();
+    noticeClockSetBack(now);
+    positionAt(now, kGraceSeconds);
     placeWindow(kWatchHeight);
     ui->pnlUpDown->hide();
     ui->bbtEXIT->show();

@@ -184,7 +184,7 @@ TEST_F(EditModeTest, TwoClicksOnTheTimerButtonComeBackToTodayAndTheNextSession) 
     EXPECT_EQ(h.text("dbeSesStart"), str("8:40:00 AM")) << "the cursor stays on the next session";
 
     // The clock stands still, and the session at 8:40 does not ring.
-    h.runUntil(H::at(0, 8, 41));
+    h.runUntil(H::at(0, 8, 41, 30));
     EXPECT_EQ(h.text("edtTrigger"), str("8:30:05 AM"));
     EXPECT_TRUE(w->rings.empty());
 
@@ -202,7 +202,7 @@ TEST_F(EditModeTest, TwoClicksOnTheTimerButtonComeBackToTodayAndTheNextSession) 
     EXPECT_EQ(table().Filter(), str("TheDay=\"MON\""));
     EXPECT_TRUE(table().Filtered());
     EXPECT_EQ(table().RecordCount(), 3);
-    EXPECT_EQ(h.text("dbeNextSesStart"), str("9:20:00 AM")) << "the next session at 8:41";
+    EXPECT_EQ(h.text("dbeNextSesStart"), str("9:20:00 AM")) << "the next session at 8:41:30";
     EXPECT_TRUE(child("pnlEditJadual")->isHidden());
     EXPECT_TRUE(child("DBNavigator1")->isHidden());
     EXPECT_TRUE(child("pnlUpDown")->isHidden());
@@ -211,6 +211,31 @@ TEST_F(EditModeTest, TwoClicksOnTheTimerButtonComeBackToTodayAndTheNextSession) 
     EXPECT_EQ(child<QComboBox>("cbDay")->currentText(), str("all")) << "the day box keeps its text";
     h.runUntil(H::at(0, 9, 20, 1));
     EXPECT_EQ(h.rungActivities(), std::vector<QString>{str("Science")});
+}
+
+// Leaving edit mode rings a session that started while the clock stood still, within the grace a late
+// tick has; one that started earlier, or rang before edit mode, stays as it is.
+TEST_F(EditModeTest, LeavingEditModeRingsASessionThatJustStarted) {
+    const struct {
+        QTime enter, leave;
+        std::vector<QString> rung;
+    } cases[] = {
+        {QTime(8, 39, 28), QTime(8, 39, 46), {str("Mathematics"), str("Science")}},
+        {QTime(8, 39, 28), QTime(8, 40, 46), {str("Mathematics"), str("Science")}},
+        {QTime(8, 39, 28), QTime(8, 41, 1), {str("Science")}},
+        {QTime(8, 40, 5), QTime(8, 40, 30), {str("Mathematics"), str("Science")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leave.toString().toStdString());
+        h.window.reset();
+        start(QDateTime(H::monday(), QTime(8, 39)));
+        h.runUntil(QDateTime(H::monday(), c.enter));
+        enterEditMode();
+        h.runUntil(QDateTime(H::monday(), c.leave));
+        click("bbtTimer");
+        h.runUntil(H::at(0, 9, 20, 1));
+        EXPECT_EQ(h.rungActivities(), c.rung);
+    }
 }
 
 TEST_F(EditModeTest, DayFilterFollowsEveryChangeOfTheDayBox) {

@@ -427,22 +427,46 @@ TEST(MainWindowTest, SkippedMidnightStillRenewsTheDay) {
     EXPECT_EQ(h.rungActivities(), (Activities{str("Tuesday only")}));
 }
 
-TEST(MainWindowTest, ClockSetBackRingsNoSessionTwice) {
+// A clock set back re-positions as start-up does: what lies after the new time rings at its time, also
+// a session that rang before the correction (at the wrong real time). A jump forward passes over.
+struct ClockSetCase {
+    const char* name;
+    QTime startedAt;
+    QTime setTo;
+    Activities rung;
+};
+
+class ClockSetTest : public ::testing::TestWithParam<ClockSetCase> {};
+
+TEST_P(ClockSetTest, RingsWhatLiesAfterTheNewTime) {
+    const ClockSetCase& c = GetParam();
     H h;
     addSchoolMonday(h.store);
-    RecordingMain& w = h.start(H::at(0, 7, 59));
-    h.runUntil(H::at(0, 8, 41));
-    h.tickAt(H::at(0, 7, 41)); // an hour back
-    h.runUntil(H::at(0, 9, 21));
-    // Today's filter and the positioning after the set-back, as leaving edit mode runs them, put the
-    // cursor back on sessions that have rung.
-    h.tickAt(H::at(0, 7, 50));
-    w.tblJADUAL().SetFiltered(true);
-    w.btnSesStartPosClick();
-    EXPECT_EQ(h.text("dbeNextActivity"), str("Assembly"));
+    h.start(QDateTime(H::monday(), c.startedAt));
+    h.runUntil(QDateTime(H::monday(), c.startedAt).addSecs(70));
+    h.tickAt(QDateTime(H::monday(), c.setTo));
     h.runUntil(H::at(0, 12, 0));
-    EXPECT_EQ(h.rungActivities(), (Activities{str("Assembly"), str("Mathematics"), str("Science")}));
+    EXPECT_EQ(h.rungActivities(), c.rung);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Corrections, ClockSetTest,
+    ::testing::Values(
+        // Started three hours fast, then corrected as a time service does: the morning rings.
+        ClockSetCase{"ThreeHoursFastCorrected",
+                     QTime(10, 0),
+                     QTime(7, 0),
+                     {str("Assembly"), str("Mathematics"), str("Science")}},
+        ClockSetCase{"BackOverRungSessions",
+                     QTime(8, 39, 30),
+                     QTime(7, 59, 50),
+                     {str("Mathematics"), str("Assembly"), str("Mathematics"), str("Science")}},
+        ClockSetCase{"BackWithinTheSecondRingsNothingTwice",
+                     QTime(8, 39, 30),
+                     QTime(8, 40, 39),
+                     {str("Mathematics"), str("Science")}},
+        ClockSetCase{"ForwardPassesOver", QTime(7, 50), QTime(8, 50), {str("Science")}}),
+    [](const ::testing::TestParamInfo<ClockSetCase>& info) { return std::string(info.param.name); });
 
 TEST(MainWindowTest, SessionInTheHourSummerTimeSkipsRingsAtThreeOClock) {
     H h;

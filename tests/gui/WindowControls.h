@@ -14,8 +14,8 @@
 // The real window on fakes, started on Monday at 8:30 and driven through its controls as a user does.
 class WindowControls : public ::testing::Test {
 protected:
-    void start() {
-        w = &h.start(MainWindowHarness::at(0, 8, 30));
+    void start(const QDateTime& at = MainWindowHarness::at(0, 8, 30)) {
+        w = &h.start(at);
         w->activateWindow();
         QApplication::setActiveWindow(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));

@@ -124,37 +124,52 @@ std::vector<ExpectedRing> expectedRings(const Scenario& s) {
             renames[v.renamed] = v.newName;
         }
     }
+    // The wall clock runs in stretches: a clock set back starts a new one at the first tick after it, from
+    // which everything rings again as after a start; a jump forward goes on in the same stretch.
+    std::vector<std::pair<qint64, qint64>> stretches;
+    qint64 from = wallKey(s.begin);
+    for (const ClockSet& c : s.clockSets) {
+        if (c.seconds < 0) {
+            stretches.emplace_back(from, wallKey(c.at) - 1);
+            from = wallKey(c.at) + c.seconds + 1;
+        }
+    }
+    stretches.emplace_back(from, wallKey(s.end));
     const std::vector<Slot> slots = daySlots();
     std::vector<ExpectedRing> expected;
-    for (QDate date = s.begin.date(); date <= s.end.date(); date = date.addDays(1)) {
-        for (size_t i = 0; i < slots.size(); ++i) {
-            const QTime start = slots[i].start;
-            const qint64 key = wallKey(date, start);
-            if (key < wallKey(s.begin) || key > wallKey(s.end)) {
-                continue;
-            }
-            // The clock stands still in edit mode: a start passed there never rings.
-            const bool inEditMode = std::any_of(s.visits.begin(), s.visits.end(), [&](const Visit& v) {
-                return wallKey(v.enter) <= key && key <= wallKey(v.leave);
-            });
-            // Set forward by more than the grace: what it jumped over is passed over.
-            const bool jumpedOver =
-                std::any_of(s.clockSets.begin(), s.clockSets.end(), [&](const ClockSet& c) {
-                    const qint64 from = wallKey(c.at);
-                    return c.seconds > TfrmMain::kGraceSeconds && from < key &&
-                           key < from + c.seconds - TfrmMain::kGraceSeconds;
+    for (const auto& [first, last] : stretches) {
+        for (QDate date = QDate::fromJulianDay(first / 86400); date <= QDate::fromJulianDay(last / 86400);
+             date = date.addDays(1)) {
+            for (size_t i = 0; i < slots.size(); ++i) {
+                const QTime start = slots[i].start;
+                const qint64 key = wallKey(date, start);
+                if (key < first || key > last) {
+                    continue;
+                }
+                // The clock stands still in edit mode: a start passed there, longer ago than the grace
+                // when edit mode is left, never rings.
+                const bool inEditMode = std::any_of(s.visits.begin(), s.visits.end(), [&](const Visit& v) {
+                    return wallKey(v.enter) <= key && key < wallKey(v.leave) - TfrmMain::kGraceSeconds;
                 });
-            if (inEditMode || jumpedOver) {
-                continue;
+                // Set forward by more than the grace: what it jumped over is passed over.
+                const bool jumpedOver =
+                    std::any_of(s.clockSets.begin(), s.clockSets.end(), [&](const ClockSet& c) {
+                        const qint64 at = wallKey(c.at);
+                        return c.seconds > TfrmMain::kGraceSeconds && at < key &&
+                               key < at + c.seconds - TfrmMain::kGraceSeconds;
+                    });
+                if (inEditMode || jumpedOver) {
+                    continue;
+                }
+                QString activity = activityOf(dayCode(date), i, slots[i]);
+                if (const auto renamed = renames.find(activity); renamed != renames.end()) {
+                    activity = renamed->second;
+                }
+                // The wall clock goes from 1:59:59 to 3:00:00; a start between rings at the first tick after.
+                const bool inGap = date == s.springDate && start.hour() == 2;
+                const qint64 earliest = inGap ? wallKey(date, QTime(3, 0)) : key;
+                expected.push_back({activity, earliest, earliest + TfrmMain::kGraceSeconds});
             }
-            QString activity = activityOf(dayCode(date), i, slots[i]);
-            if (const auto renamed = renames.find(activity); renamed != renames.end()) {
-                activity = renamed->second;
-            }
-            // The wall clock goes from 1:59:59 to 3:00:00; a start between rings at the first tick after.
-            const bool inGap = date == s.springDate && start.hour() == 2;
-            const qint64 earliest = inGap ? wallKey(date, QTime(3, 0)) : key;
-            expected.push_back({activity, earliest, earliest + TfrmMain::kGraceSeconds});
         }
     }
     return expected;
@@ -355,7 +370,7 @@ void expectRings(const SimulatedWeek& week, const std::vector<ExpectedRing>& exp
     EXPECT_EQ(week.h.dialogs.records(), QStringList());
 }
 
-TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionOnceInOrder) {
+TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionInOrder) {
     const QDate mon(2026, 10, 19); // summer time ends on Sunday the 25th at 3:00, back to 2:00
     const QDate tue = mon.addDays(1), wed = mon.addDays(2), thu = mon.addDays(3), fri = mon.addDays(4),
                 sat = mon.addDays(5), sun = mon.addDays(6), nextMon = mon.addDays(7);
@@ -378,10 +393,10 @@ TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionOnceInOrder) {
         {wall(nextMon, 10, 15), wall(nextMon, 10, 40), "MON"},
     };
     s.clockSets = {
-        {wall(thu, 11, 2), -40 * 60},     // back over 10:30 and 11:00, which rang already
+        {wall(thu, 11, 2), -40 * 60},     // back over 10:30 and 11:00, which ring again
         {wall(fri, 13, 5), 2 * 3600},     // forward over 13:30 to 15:00
         {wall(sat, 17, 59, 40), 45},      // forward within the grace: 18:00 rings late
-        {wall(sun, 20, 0, 0), -3 * 3600}, // back, then the evening a second time
+        {wall(sun, 20, 0, 0), -3 * 3600}, // back, and the evening rings a second time
     };
     const std::vector<ExpectedRing> expected = expectedRings(s);
     ASSERT_GT(expected.size(), 7u * 30);
