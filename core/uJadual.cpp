@@ -114,13 +114,24 @@ void TfrmMain::FormCreate() {
     m_appDir = appDirOf(m_programFilePath);
     m_timerOn = true;
     setProcessFormats();
-    openStore();
-    ReadSavedSettings();
-    selectToday();
-    placeWindow(kWatchHeight);
-    ui->edtLastSession->clear();
-    ui->edtLastActivity->clear();
-    btnSesStartPosClick();
+    try {
+        openStore();
+        ReadSavedSettings();
+        selectToday();
+        placeWindow(kWatchHeight);
+        ui->edtLastSession->clear();
+        ui->edtLastActivity->clear();
+        btnSesStartPosClick();
+    } catch (...) {
+        // Whatever failed, the bell can be seen, ended and started again once its file is in place.
+        placeWindow(kWatchHeight);
+        showOnTheDesktop();
+        throw;
+    }
+    showOnTheDesktop();
+}
+
+void TfrmMain::showOnTheDesktop() {
     AddTrayIcon();
     DropTaskbarButton();
     ShowOrHide();

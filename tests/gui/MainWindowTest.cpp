@@ -535,7 +535,9 @@ TEST(MainWindowTest, MissingDatabaseIsReportedAndRetriedAtMidnight) {
     EXPECT_EQ(h.dialogs.records(), QStringList{QStringLiteral("error: vesmora: dbVesmora: Database file '%1' "
                                                               "does not exist.")
                                                    .arg(h.store.path())});
-    EXPECT_FALSE(w.isVisible());
+    // The bell can be seen and ended, and started again once the file is there.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(h.tray.icon.has_value());
     EXPECT_FALSE(w.tblJADUAL().Active());
     EXPECT_TRUE(h.text("dbeNextSesStart").isEmpty());
     EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());

@@ -31,6 +31,37 @@ protected:
         ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
     }
 
+    // trayer, a system-tray host, at the screen's top right; its panel window.
+    void startTray(QString& panel) {
+        ASSERT_NO_FATAL_FAILURE(startDisplay());
+        m_tray.setStandardOutputFile(QProcess::nullDevice());
+        m_tray.setStandardErrorFile(QProcess::nullDevice());
+        m_tray.start(str("trayer"),
+                     {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"),
+                      str("request"), str("--height"), str("32"), str("--transparent"), str("false")});
+        ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
+        panel = findWindow(str("^panel$"), 10);
+        ASSERT_FALSE(panel.isEmpty()) << "trayer shows no panel";
+    }
+
+    // The program's icon: its window embedded in the panel, looked for over some seconds.
+    static QString trayIcon(const QString& panel) {
+        QString icon;
+        waitFor(
+            [&] {
+                const QString tree =
+                    runTool(str("xwininfo"), {str("-tree"), str("-id"), panel}).value_or(QString());
+                const QRegularExpression embedded(
+                    str("(0x[0-9a-f]+) \"vesmora\": \\(\"vesmora\" \"vesmora\"\\)"));
+                if (const QRegularExpressionMatch match = embedded.match(tree); match.hasMatch()) {
+                    icon = QString::number(match.captured(1).toULongLong(nullptr, 16));
+                }
+                return !icon.isEmpty();
+            },
+            10);
+        return icon;
+    }
+
     QProcess m_tray;
 
     void TearDown() override {
@@ -85,32 +116,14 @@ TEST_F(SmokeTest, EditScheduleOpensTheEditingForm) {
 
 // The program's icon in a real notification area: trayer, a system-tray host, at the screen's top right.
 TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
-    ASSERT_NO_FATAL_FAILURE(startDisplay());
-    m_tray.setStandardOutputFile(QProcess::nullDevice());
-    m_tray.setStandardErrorFile(QProcess::nullDevice());
-    m_tray.start(str("trayer"),
-                 {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"), str("request"),
-                  str("--height"), str("32"), str("--transparent"), str("false")});
-    ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
-    const QString panel = findWindow(str("^panel$"), 10);
-    ASSERT_FALSE(panel.isEmpty()) << "trayer shows no panel";
+    QString panel;
+    ASSERT_NO_FATAL_FAILURE(startTray(panel));
     QString window;
     ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
     EXPECT_TRUE(runTool(str("xprop"), {str("-id"), window, str("_NET_WM_WINDOW_TYPE")})
                     ->contains(str("_NET_WM_WINDOW_TYPE_UTILITY")))
         << "a tool window, which a taskbar leaves out";
-
-    // The icon is the program's window embedded in the panel.
-    QString icon;
-    for (int attempt = 0; attempt < 100 && icon.isEmpty(); ++attempt) {
-        const QString tree = runTool(str("xwininfo"), {str("-tree"), str("-id"), panel}).value_or(QString());
-        const QRegularExpression embedded(str("(0x[0-9a-f]+) \"vesmora\": \\(\"vesmora\" \"vesmora\"\\)"));
-        if (const QRegularExpressionMatch match = embedded.match(tree); match.hasMatch()) {
-            icon = QString::number(match.captured(1).toULongLong(nullptr, 16));
-        } else {
-            QThread::msleep(100);
-        }
-    }
+    const QString icon = trayIcon(panel);
     ASSERT_FALSE(icon.isEmpty()) << "no icon of the program in the notification area";
 
     auto clickIcon = [&](const char* button) {
@@ -293,6 +306,30 @@ TEST_F(SmokeTest, EditModesDialogsOpenAboveTheWindow) {
                                              str("key"), str("Escape")}));
         EXPECT_TRUE(waitFor([] { return visibleDialogs().isEmpty(); }, 5));
     }
+}
+
+// Without a timetable file the error box says so, above the window, and the bell can still be seen and
+// ended: its window and its icon are there.
+TEST_F(SmokeTest, WithoutATimetableFileTheWindowAndIconAreThere) {
+    ASSERT_TRUE(QFile::remove(folder() + str("/jadual.ab")));
+    QString panel;
+    ASSERT_NO_FATAL_FAILURE(startTray(panel));
+    ASSERT_NO_FATAL_FAILURE(startBell());
+    const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    QStringList dialogs;
+    EXPECT_TRUE(waitFor([&] { return (dialogs = visibleDialogs()).size() == 1; }, 10)) << "no error box";
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(stackedAbove(dialogs.front(), {window})) << stackingOrder().join(str(" ")).toStdString();
+    EXPECT_FALSE(trayIcon(panel).isEmpty()) << "no icon in the notification area";
+
+    ASSERT_TRUE(runTool(str("xdotool"),
+                        {str("windowactivate"), str("--sync"), dialogs.front(), str("key"), str("Return")}));
+    EXPECT_TRUE(waitFor([] { return visibleDialogs().isEmpty(); }, 5));
+    EXPECT_TRUE(viewable(window));
+    ASSERT_TRUE(runTool(str("xdotool"), {str("mousemove"), str("--window"), window, str("672"), str("16"),
+                                         str("click"), str("1")})); // "EXIT"
+    EXPECT_TRUE(m_bell.waitForFinished(10000)) << "\"EXIT\" did not end the program";
 }
 
 } // namespace
