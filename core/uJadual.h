@@ -26,6 +26,7 @@ namespace Ui {
 class TfrmMain;
 }
 class AlignedSecondTimer;
+class DBEdit;
 class QLineEdit;
 class QPushButton;
 class TfrmBell;
@@ -164,7 +165,7 @@ private:
     void setUpDesktop();
     void setUpRecorder();
     void tryTone(const QString& fieldName);
-    void pickMediaFile(const QString& preset, const QString& filter, QLineEdit* target,
+    void pickMediaFile(const QString& preset, const QString& filter, DBEdit* target,
                        const QString& secondLine);
 
     // Steps of the start-up sequence that belong to the desktop: saved settings, tray icon,

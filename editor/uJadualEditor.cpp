@@ -227,7 +227,7 @@ void TfrmMain::BitBtn9Click() {
     voice->Speak(text);
 }
 
-void TfrmMain::pickMediaFile(const QString& preset, const QString& filter, QLineEdit* target,
+void TfrmMain::pickMediaFile(const QString& preset, const QString& filter, DBEdit* target,
                              const QString& secondLine) {
     const auto chosen = m_services.dialogs.openFile(OpenFileRequest{preset, filter, m_appDir});
     if (!chosen) {
@@ -235,10 +235,10 @@ void TfrmMain::pickMediaFile(const QString& preset, const QString& filter, QLine
     }
     const QString name = QFileInfo(*chosen).fileName();
     if (QFileInfo(m_appDir + name).isFile()) {
-        target->setText(name);
+        target->putText(name);
     } else {
         showMessage(m_appDir + name + QStringLiteral(" not found") + QLatin1Char('\r') + secondLine);
-        target->setText(QString());
+        target->putText(QString());
     }
 }
 
@@ -253,11 +253,8 @@ void TfrmMain::bbtOpenMP3Click() {
 }
 
 void TfrmMain::dbeTXTEnter() {
-    if (ui->dbrMEDIA->value() == QLatin1String("T")) {
-        ui->dbeTXT->setText(trimmed(ui->dbeActivity->text()));
-    } else {
-        ui->dbeTXT->setText(QString());
-    }
+    ui->dbeTXT->putText(ui->dbrMEDIA->value() == QLatin1String("T") ? trimmed(ui->dbeActivity->text())
+                                                                    : QString());
 }
 
 void TfrmMain::dbeSesStopKeyPress(QChar& Key) {

@@ -21,6 +21,17 @@ void DBEdit::setDataField(const QString& fieldName) {
     m_link.setFieldName(fieldName);
 }
 
+bool DBEdit::putText(const QString& text) {
+    if (text == this->text()) {
+        return true;
+    }
+    if (!m_link.edit()) {
+        return false;
+    }
+    setText(text);
+    return true;
+}
+
 void DBEdit::showField() {
     const QString text = m_link.displayText();
     if (text != this->text()) {

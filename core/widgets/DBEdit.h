@@ -19,6 +19,9 @@ public:
     const QString& dataField() const { return m_link.fieldName(); }
     void setGuard(const HandlerGuard& guard) { m_link.setGuard(&guard); }
     void setOnKeyPress(DataControlKeys::KeyPressHandler handler) { m_link.setOnKeyPress(std::move(handler)); }
+    // Text the program puts in starts edit state as typing does; when the row cannot be edited, the text
+    // stays as it was and the result is false.
+    bool putText(const QString& text);
     // True while the text differs from the field's and has not been handed over.
     bool modified() const { return m_link.modified(); }
 

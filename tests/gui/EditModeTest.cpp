@@ -373,31 +373,24 @@ TEST_F(EditModeTest, ChoosingFromAListStartsEditStateAndTheEmptyToneCanBeStored)
     }
 }
 
-TEST_F(EditModeTest, TypingOutsideEditStateStartsItAndTextPutInByTheProgramIsRefusedOnLeaving) {
+TEST_F(EditModeTest, TypingOrTextPutInByTheProgramStartsEditState) {
     enterEditMode();
-    // The prefill puts text into the control without starting edit state.
-    child("dbeTXT")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(h.text("dbeTXT"), str("Mathematics"));
-    EXPECT_EQ(table().State(), DataSetState::Browse);
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focused(), child("dbeTXT")) << "the focus stays";
-    EXPECT_EQ(h.dialogs.records(),
-              QStringList{str("error: vesmora: tblJADUAL: Dataset not in edit or insert mode.")});
-    // Escape brings back the field's value, and the control can be left.
-    key(Qt::Key_Escape);
-    EXPECT_EQ(h.text("dbeTXT"), QString());
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focused(), child("dbeWAV"));
-
-    // The first character typed starts edit state, which shows the field's value again first.
+    // The prefill puts the row into edit state as typing does, so the control can be left and "Try"
+    // speaks what it shows.
     child("dbeTXT")->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(h.text("dbeTXT"), str("Mathematics"));
-    QTest::keyClicks(focused(), str("X"));
     EXPECT_EQ(table().State(), DataSetState::Edit);
-    EXPECT_EQ(h.text("dbeTXT"), str("X"));
+    click("BitBtn9");
+    EXPECT_TRUE(h.journal.entries().contains(str("speak Mathematics")));
+    nav(Nav::nbPost);
+    EXPECT_EQ(field("TXT"), str("Mathematics"));
+
+    // The first character typed starts edit state.
+    typeOver("dbeActivity", str("Physics"));
+    EXPECT_EQ(table().State(), DataSetState::Edit);
     key(Qt::Key_Tab);
-    EXPECT_EQ(field("TXT"), str("X"));
-    EXPECT_EQ(h.dialogs.records().size(), 1);
+    EXPECT_EQ(field("Activity"), str("Physics"));
+    EXPECT_EQ(h.dialogs.records(), QStringList());
 }
 
 TEST_F(EditModeTest, EscapeBringsBackTheFieldsValue) {
@@ -525,7 +518,6 @@ TEST_F(EditModeTest, PickersTakeTheBareNameOfAFileInTheProgramsFolder) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     enterEditMode();
-    nav(Nav::nbEdit);
     const QString request = str("open: wav | WAV files only|*.wav | ") + h.store.dir();
     const QString notHere =
         str("message: vesmora: ") + h.store.dir() +
