@@ -21,13 +21,7 @@ QString str(const char* text) {
 class InstanceTest : public RealDesktopTest {
 protected:
     void TearDown() override {
-        if (m_other.state() != QProcess::NotRunning) {
-            m_other.terminate();
-            if (!m_other.waitForFinished(5000)) {
-                m_other.kill();
-                m_other.waitForFinished();
-            }
-        }
+        endProcess(m_other);
         forgetBellOf(m_otherDir.path());
         RealDesktopTest::TearDown();
     }

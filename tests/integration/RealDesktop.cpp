@@ -17,6 +17,16 @@ QString str(const char* text) {
 
 } // namespace
 
+void endProcess(QProcess& process) {
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+}
+
 OwnDisplay::~OwnDisplay() {
     stop();
 }
@@ -65,15 +75,8 @@ QString OwnDisplay::start(const QString& screen, bool windowManager) {
 }
 
 void OwnDisplay::stop() {
-    for (QProcess* process : {&m_windowManager, &m_xvfb}) {
-        if (process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
-    }
+    endProcess(m_windowManager);
+    endProcess(m_xvfb);
 }
 
 void RealDesktopTest::SetUp() {
@@ -95,13 +98,7 @@ void RealDesktopTest::SetUp() {
 }
 
 void RealDesktopTest::TearDown() {
-    if (m_bell.state() != QProcess::NotRunning) {
-        m_bell.terminate();
-        if (!m_bell.waitForFinished(5000)) {
-            m_bell.kill();
-            m_bell.waitForFinished();
-        }
-    }
+    endProcess(m_bell);
     forgetBellOf(m_dir.path());
     m_display.stop();
     qputenv("DISPLAY", m_previousDisplay);

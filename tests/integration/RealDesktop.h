@@ -11,6 +11,9 @@
 #include <functional>
 #include <optional>
 
+// Ends a process the test started: asked first, killed when it does not end within five seconds.
+void endProcess(QProcess& process);
+
 // An X display of the test's own (Xvfb), with Debian's openbox managing its windows as a desktop's window
 // manager does: stacking, transient dialogs and caption buttons behave as a user sees them.
 class OwnDisplay {

@@ -65,10 +65,7 @@ protected:
     QProcess m_tray;
 
     void TearDown() override {
-        if (m_tray.state() != QProcess::NotRunning) {
-            m_tray.kill();
-            m_tray.waitForFinished();
-        }
+        endProcess(m_tray);
         RealDesktopTest::TearDown();
     }
 };
