@@ -55,13 +55,14 @@ QString OwnDisplay::start(const QString& screen, bool windowManager) {
     environment.insert(str("DISPLAY"), m_name);
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(m_log.filePath(str("openbox.log")));
     m_windowManager.start(str("openbox"), {str("--sm-disable")});
     if (!m_windowManager.waitForStarted()) {
         return str("openbox is not installed");
     }
-    // The window manager is in charge once it has announced itself on the root window.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // The window manager is in charge once it has announced itself on the root window; on a machine busy
+    // with other tests that can take a while.
+    for (int attempt = 0; attempt < 400 && m_windowManager.state() == QProcess::Running; ++attempt) {
         QProcess xprop;
         xprop.setProcessEnvironment(environment);
         xprop.start(str("xprop"), {str("-root"), str("_NET_SUPPORTING_WM_CHECK")});
@@ -71,7 +72,13 @@ QString OwnDisplay::start(const QString& screen, bool windowManager) {
         }
         QThread::msleep(50);
     }
-    return str("openbox did not take over the display");
+    QFile log(m_log.filePath(str("openbox.log")));
+    log.open(QIODevice::ReadOnly);
+    return str("openbox did not take over the display ") + m_name +
+           (m_windowManager.state() == QProcess::Running
+                ? str(" in 20 s")
+                : str(", it ended with ") + QString::number(m_windowManager.exitCode())) +
+           str("; it said: ") + QString::fromLocal8Bit(log.readAll());
 }
 
 void OwnDisplay::stop() {

@@ -29,6 +29,8 @@ public:
 private:
     QProcess m_xvfb;
     QProcess m_windowManager;
+    // What the window manager says, for a test that cannot start it.
+    QTemporaryDir m_log;
     QString m_name;
 };
 
