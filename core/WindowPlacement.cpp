@@ -13,6 +13,9 @@ QMargins frameMargins(const QWidget& window) {
                     frame.bottom() - inside.bottom());
 }
 
+namespace {
+
+// The available area (the screen less its panels) of the screen holding that point, or the primary one.
 QRect availableArea(QPoint at) {
     const QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen) {
@@ -20,6 +23,8 @@ QRect availableArea(QPoint at) {
     }
     return screen ? screen->availableGeometry() : QRect();
 }
+
+} // namespace
 
 void placeInside(QWidget& window, QPoint framePos, QSize clientSize) {
     const QRect area = availableArea(framePos);

@@ -118,13 +118,11 @@ void TfrmMain::FormCreate() {
         openStore();
         ReadSavedSettings();
         selectToday();
-        placeWindow(kWatchHeight);
         ui->edtLastSession->clear();
         ui->edtLastActivity->clear();
         btnSesStartPosClick();
     } catch (...) {
         // Whatever failed, the bell can be seen, ended and started again once its file is in place.
-        placeWindow(kWatchHeight);
         showOnTheDesktop();
         throw;
     }
@@ -132,6 +130,7 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::showOnTheDesktop() {
+    placeWindow(kWatchHeight);
     AddTrayIcon();
     DropTaskbarButton();
     ShowOrHide();

@@ -174,7 +174,8 @@ private:
     void AddTrayIcon();
     void DropTaskbarButton();
     void ShowOrHide();
-    // The tray icon, the taskbar button and the window shown or hidden: the steps no failure skips.
+    // The window's place, the tray icon, the taskbar button and the window shown or hidden: the steps no
+    // failure skips.
     void showOnTheDesktop();
     void RemoveTrayIcon();
     // "Run at StartUp"; the first run falls back to the current user's location.

@@ -107,7 +107,6 @@ void QtDialogs::showNotice(const QString& title, const QString& text) {
 }
 
 void QtDialogs::raiseNotices() {
-
     for (const QPointer<QMessageBox>& notice : std::as_const(m_notices)) {
         if (notice) {
             // A popup shown since keeps the notice usable only while the notice belongs to it.

@@ -40,7 +40,7 @@ bool isPlayableWave(const QString& path) {
         const quint32 size = littleEndian(chunk, 4, 4);
         const qint64 body = file.pos();
         if (chunk.startsWith("fmt ")) {
-            const QByteArray format = file.read(std::min<quint32>(size, 16));
+            const QByteArray format = file.read(16);
             if (size < 16 || format.size() != 16) {
                 return false;
             }
