@@ -1,9 +1,9 @@
 #include "AppSettings.h"
+#include "DesktopSound.h"
 #include "ErrorBox.h"
 #include "QtDialogs.h"
 #include "QtMediaPlayer.h"
 #include "QtShell.h"
-#include "QtSoundPlayer.h"
 #include "QtSpeech.h"
 #include "QtTrayIcon.h"
 #include "QtWaveRecorder.h"
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     const AppSettings settings = AppSettings::load(TfrmMain::appDirOf(programFilePath));
     SystemClock clock;
     QtDialogs dialogs;
-    QtSoundPlayer sound(QtSoundPlayer::defaultAlertSound());
+    const std::unique_ptr<SoundPlayer> sound = createDesktopSoundPlayer();
     QtMediaPlayer MediaPlayer1;
     QtSpeech speech;
     QtWebViewFactory web;
@@ -55,7 +55,7 @@ int main(int argc, char* argv[]) {
     QtShell shell;
     QtWaveRecorder recorder;
     TfrmMain frmMain(
-        Services{clock, dialogs, sound, MediaPlayer1, speech, web, tray, autoStart, shell, recorder},
+        Services{clock, dialogs, *sound, MediaPlayer1, speech, web, tray, autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {

@@ -73,22 +73,6 @@ QtSoundPlayer::~QtSoundPlayer() {
     delete m_player;
 }
 
-QString QtSoundPlayer::defaultAlertSound() {
-    static const char* const candidates[] = {
-        "/usr/share/sounds/freedesktop/stereo/bell.oga",
-        "/usr/share/sounds/freedesktop/stereo/dialog-warning.oga",
-        "/usr/share/sounds/freedesktop/stereo/message.oga",
-        "/usr/share/sounds/freedesktop/stereo/complete.oga",
-    };
-    for (const char* candidate : candidates) {
-        const QString path = QString::fromLatin1(candidate);
-        if (QFileInfo(path).isFile()) {
-            return path;
-        }
-    }
-    return {};
-}
-
 void QtSoundPlayer::play(const QString& path) {
     if (isPlayableWave(path)) {
         start(path, false);

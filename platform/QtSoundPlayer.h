@@ -4,7 +4,8 @@
 
 class QMediaPlayer;
 
-// The sound voice on the media service: it keeps playing while the GUI thread is blocked.
+// The sound voice on Qt's media service, for systems without a sound server of their own here: it keeps
+// playing while the GUI thread is blocked.
 class QtSoundPlayer : public SoundPlayer {
 public:
     // alertSound is the file played in place of one that cannot be played; empty means the system beep.
@@ -12,9 +13,6 @@ public:
     ~QtSoundPlayer() override;
 
     void play(const QString& path) override;
-
-    // The desktop theme's alert sound, or empty when no candidate is installed.
-    static QString defaultAlertSound();
 
 private:
     void start(const QString& path, bool isAlert);

@@ -15,7 +15,7 @@ VESMORA_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config clang-format libxcb1-dev libxcb-xinput-dev
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
     qt6-multimedia-dev qt6-speech-dev qt6-webengine-dev
-    libsqlcipher-dev
+    libsqlcipher-dev libpulse-dev libsndfile1-dev
     libgtest-dev libgmock-dev googletest
     lame
     "${VESMORA_RUNTIME_PACKAGES[@]}"

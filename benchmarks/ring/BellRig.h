@@ -1,12 +1,12 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "DesktopSound.h"
 #include "Dialogs.h"
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
 #include "Journal.h"
 #include "QtMediaPlayer.h"
-#include "QtSoundPlayer.h"
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "QtWebViewFactory.h"
@@ -115,8 +115,8 @@ struct RealServices {
     }
 
     LoggingDialogs dialogs;
-    QtSoundPlayer realSound{QtSoundPlayer::defaultAlertSound()};
-    TimedSound sound{realSound};
+    std::unique_ptr<SoundPlayer> realSound = createDesktopSoundPlayer();
+    TimedSound sound{*realSound};
     QtMediaPlayer media;
     QtSpeech speech;
     QtWebViewFactory web;

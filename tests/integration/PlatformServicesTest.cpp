@@ -1,4 +1,5 @@
 #include "AudioCapture.h"
+#include "DesktopSound.h"
 #include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
@@ -8,6 +9,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -58,12 +60,30 @@ private:
     QTemporaryDir m_dir;
 };
 
-using SoundPlayerTest = Heard;
+// Both sound voices: the desktop's, that the bell rings with here, and Qt's, that other systems ring with.
+struct Voices {
+    const char* name;
+    std::unique_ptr<SoundPlayer> (*create)();
+};
 
-TEST_F(SoundPlayerTest, ToneComesOutWhileTheThreadIsBlocked) {
-    QtSoundPlayer player(QtSoundPlayer::defaultAlertSound());
+class SoundPlayerTest : public Heard, public ::testing::WithParamInterface<Voices> {
+public:
+    static std::unique_ptr<SoundPlayer> desktop() { return createDesktopSoundPlayer(); }
+    static std::unique_ptr<SoundPlayer> qt() { return std::make_unique<QtSoundPlayer>(defaultAlertSound()); }
+
+protected:
+    std::unique_ptr<SoundPlayer> player() const { return GetParam().create(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Voices, SoundPlayerTest,
+                         ::testing::Values(Voices{"Desktop", &SoundPlayerTest::desktop},
+                                           Voices{"Qt", &SoundPlayerTest::qt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SoundPlayerTest, ToneComesOutWhileTheThreadIsBlocked) {
+    const auto player = this->player();
     const qsizetype start = mark();
-    player.play(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/DoorBell1.wav"));
+    player->play(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/DoorBell1.wav"));
     QThread::msleep(1000);
     const std::vector<double> sound = since(start);
 
@@ -72,15 +92,15 @@ TEST_F(SoundPlayerTest, ToneComesOutWhileTheThreadIsBlocked) {
     EXPECT_NEAR(dominantFrequency(sound, 200.0, 2000.0, rate), note(76), 3.0);
 }
 
-TEST_F(SoundPlayerTest, ASecondSoundStopsTheFirst) {
+TEST_P(SoundPlayerTest, ASecondSoundStopsTheFirst) {
     ASSERT_NO_FATAL_FAILURE(writeSine(path("first.wav"), 440.0, 5.0));
     ASSERT_NO_FATAL_FAILURE(writeSine(path("second.wav"), 1000.0, 5.0));
-    QtSoundPlayer player(QtSoundPlayer::defaultAlertSound());
+    const auto player = this->player();
     const qsizetype start = mark();
-    player.play(path("first.wav"));
+    player->play(path("first.wav"));
     QThread::msleep(700);
     const qsizetype switched = mark();
-    player.play(path("second.wav"));
+    player->play(path("second.wav"));
     QThread::msleep(1000);
 
     std::vector<double> before = since(start);
@@ -93,9 +113,8 @@ TEST_F(SoundPlayerTest, ASecondSoundStopsTheFirst) {
     EXPECT_LT(powerShare(tail, 440.0, rate), 0.01) << "the first sound still plays";
 }
 
-TEST_F(SoundPlayerTest, AFileThatCannotBePlayedGivesTheAlertSound) {
-    ASSERT_FALSE(QtSoundPlayer::defaultAlertSound().isEmpty())
-        << "no alert sound: install sound-theme-freedesktop";
+TEST_P(SoundPlayerTest, AFileThatCannotBePlayedGivesTheAlertSound) {
+    ASSERT_FALSE(defaultAlertSound().isEmpty()) << "no alert sound: install sound-theme-freedesktop";
     ASSERT_NO_FATAL_FAILURE(writeBytes(path("text.wav"), "not a sound\n"));
     const QByteArray tone =
         readBytes(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/DoorBell1.wav"));
@@ -109,13 +128,63 @@ TEST_F(SoundPlayerTest, AFileThatCannotBePlayedGivesTheAlertSound) {
     unknownCodec[21] = '\x12';
     ASSERT_NO_FATAL_FAILURE(writeBytes(path("codec.wav"), unknownCodec));
     // Heard while the thread is blocked, as in a ring's wait: nothing waits for the event loop.
-    QtSoundPlayer player(QtSoundPlayer::defaultAlertSound());
+    const auto player = this->player();
     for (const char* file : {"text.wav", "missing.wav", "cut.wav", "header.wav", "broken.wav", "codec.wav"}) {
         SCOPED_TRACE(file);
         const qsizetype start = mark();
-        player.play(path(file));
+        player->play(path(file));
         QThread::msleep(1000);
         EXPECT_GT(rms(since(start)), audible);
+    }
+}
+
+using DesktopSoundTest = Heard;
+
+// The same sine in the encodings a school's recorder or editor may save: each is heard as that tone, at
+// the level of the 16-bit file.
+TEST_F(DesktopSoundTest, EveryWaveEncodingIsHeardAtItsOwnLevel) {
+    ASSERT_NO_FATAL_FAILURE(writeSine(path("pcm16.wav"), 660.0, 1.5));
+    const struct {
+        const char* name;
+        QStringList soxOptions;
+    } encodings[] = {
+        {"pcm24.wav", {QStringLiteral("-b"), QStringLiteral("24")}},
+        {"pcm32.wav", {QStringLiteral("-b"), QStringLiteral("32")}},
+        {"float.wav",
+         {QStringLiteral("-e"), QStringLiteral("floating-point"), QStringLiteral("-b"),
+          QStringLiteral("32")}},
+        {"ima-adpcm.wav", {QStringLiteral("-e"), QStringLiteral("ima-adpcm")}},
+        {"ms-adpcm.wav", {QStringLiteral("-e"), QStringLiteral("ms-adpcm")}},
+        {"pcm8.wav", {QStringLiteral("-b"), QStringLiteral("8")}},
+        {"stereo24.wav",
+         {QStringLiteral("-b"), QStringLiteral("24"), QStringLiteral("-c"), QStringLiteral("2")}},
+    };
+    for (const auto& encoding : encodings) {
+        QProcess sox;
+        sox.start(QStringLiteral("sox"),
+                  QStringList{path("pcm16.wav")} + encoding.soxOptions + QStringList{path(encoding.name)});
+        ASSERT_TRUE(sox.waitForFinished() && sox.exitCode() == 0)
+            << encoding.name << ": " << sox.readAllStandardError().toStdString();
+    }
+    const auto player = createDesktopSoundPlayer();
+    auto level = [&](const char* name) {
+        const qsizetype start = mark();
+        player->play(path(name));
+        QThread::msleep(1200);
+        const std::vector<double> sound = since(start);
+        // Half a second well inside the tone, clear of its start however late it came.
+        const std::size_t from = std::min<std::size_t>(sound.size(), rate * 3 / 10);
+        const auto middle = std::span<const double>(sound).subspan(
+            from, std::min<std::size_t>(sound.size() - from, rate / 2));
+        EXPECT_GT(powerShare(middle, 660.0, rate), 0.9) << name << " is not heard as the tone";
+        return rms(middle);
+    };
+    const double reference = level("pcm16.wav");
+    ASSERT_GT(reference, audible);
+    for (const auto& encoding : encodings) {
+        SCOPED_TRACE(encoding.name);
+        const double decibels = 20.0 * std::log10(std::max(level(encoding.name), 1e-9) / reference);
+        EXPECT_NEAR(decibels, 0.0, 1.0);
     }
 }
 

@@ -1,13 +1,13 @@
 #include "AlignedSecondTimer.h"
 #include "AudioCapture.h"
 #include "BlockingClock.h"
+#include "DesktopSound.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
 #include "Microphone.h"
 #include "QtMediaPlayer.h"
-#include "QtSoundPlayer.h"
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "QtWebViewFactory.h"
@@ -116,7 +116,8 @@ protected:
     TempStore store;
     BlockingClock clock;
     FakeDialogs dialogs;
-    QtSoundPlayer sound{QtSoundPlayer::defaultAlertSound()};
+    std::unique_ptr<SoundPlayer> desktopSound = createDesktopSoundPlayer();
+    SoundPlayer& sound = *desktopSound;
     QtMediaPlayer media;
     QtSpeech speech;
     QtWebViewFactory web;

@@ -4,13 +4,13 @@
 #include "AlignedSecondTimer.h"
 #include "AudioCapture.h"
 #include "BlockingClock.h"
+#include "DesktopSound.h"
 #include "FakeDialogs.h"
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
 #include "FakeWaveRecorder.h"
 #include "FakeWebView.h"
 #include "QtMediaPlayer.h"
-#include "QtSoundPlayer.h"
 #include "QtSpeech.h"
 #include "QtWebViewFactory.h"
 #include "SignalMeasures.h"
@@ -129,7 +129,8 @@ protected:
     TempStore store;
     RingClock clock;
     FakeDialogs dialogs;
-    QtSoundPlayer sound{QtSoundPlayer::defaultAlertSound()};
+    std::unique_ptr<SoundPlayer> desktopSound = createDesktopSoundPlayer();
+    SoundPlayer& sound = *desktopSound;
     QtMediaPlayer media;
     QtSpeech speech;
     FakeWebViewFactory web;
