@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace {
 
-constexpr qint64 kAnchorWindowMicros = 10'000'000;
+constexpr qint64 kIntervalWindowMicros = 10'000'000;
 
 } // namespace
 
@@ -100,74 +100,57 @@ void MonitorCapture::readLoop() {
     }
 }
 
-std::optional<qint64> MonitorCapture::anchorNear(qint64 aroundMicros) const {
-    std::optional<qint64> anchor;
-    for (const Read& read : m_reads) {
-        if (read.arrivalMicros < aroundMicros - kAnchorWindowMicros ||
-            read.arrivalMicros > aroundMicros + kAnchorWindowMicros) {
-            continue;
-        }
-        const qint64 candidate = read.arrivalMicros - read.samplesSoFar * 1'000'000 / kRate;
-        anchor = anchor ? std::min(*anchor, candidate) : candidate;
-    }
-    return anchor;
-}
-
-qint64 MonitorCapture::indexAt(qint64 micros, qint64 anchor) const {
-    return (micros - anchor) * kRate / 1'000'000;
-}
-
 std::optional<qint64> MonitorCapture::firstSoundAfter(qint64 atMicros, qint64 withinMicros,
                                                       double threshold) const {
     const std::lock_guard lock(m_mutex);
-    const auto anchor = anchorNear(atMicros);
-    if (!anchor) {
-        return std::nullopt;
-    }
-    const qint64 from = std::max<qint64>(0, indexAt(atMicros, *anchor));
-    const qint64 to =
-        std::min<qint64>(static_cast<qint64>(m_samples.size()), indexAt(atMicros + withinMicros, *anchor));
     const int level = static_cast<int>(threshold * 32768.0);
-    for (qint64 i = from; i < to; ++i) {
-        if (std::abs(static_cast<int>(m_samples[static_cast<std::size_t>(i)])) >= level) {
-            return *anchor + i * 1'000'000 / kRate;
+    qint64 first = 0;
+    for (const Read& read : m_reads) {
+        if (read.arrivalMicros > atMicros + withinMicros) {
+            break;
         }
+        if (read.arrivalMicros >= atMicros) {
+            for (qint64 i = first; i < read.samplesSoFar; ++i) {
+                if (std::abs(static_cast<int>(m_samples[static_cast<std::size_t>(i)])) >= level) {
+                    return read.arrivalMicros;
+                }
+            }
+        }
+        first = read.samplesSoFar;
     }
     return std::nullopt;
 }
 
 double MonitorCapture::peakBetween(qint64 fromMicros, qint64 toMicros) const {
     const std::lock_guard lock(m_mutex);
-    const auto anchor = anchorNear(fromMicros);
-    if (!anchor) {
-        return 0;
-    }
-    const qint64 from = std::max<qint64>(0, indexAt(fromMicros, *anchor));
-    const qint64 to = std::min<qint64>(static_cast<qint64>(m_samples.size()), indexAt(toMicros, *anchor));
     int peak = 0;
-    for (qint64 i = from; i < to; ++i) {
-        peak = std::max(peak, std::abs(static_cast<int>(m_samples[static_cast<std::size_t>(i)])));
+    qint64 first = 0;
+    for (const Read& read : m_reads) {
+        if (read.arrivalMicros > toMicros) {
+            break;
+        }
+        if (read.arrivalMicros >= fromMicros) {
+            for (qint64 i = first; i < read.samplesSoFar; ++i) {
+                peak = std::max(peak, std::abs(static_cast<int>(m_samples[static_cast<std::size_t>(i)])));
+            }
+        }
+        first = read.samplesSoFar;
     }
     return peak / 32768.0;
 }
 
-qint64 MonitorCapture::medianReadLateness(qint64 aroundMicros) const {
+qint64 MonitorCapture::medianReadInterval(qint64 aroundMicros) const {
     const std::lock_guard lock(m_mutex);
-    const auto anchor = anchorNear(aroundMicros);
-    if (!anchor) {
-        return 0;
-    }
-    // The median lateness of the reads: how much the capture itself buffers.
-    std::vector<qint64> lateness;
-    for (const Read& read : m_reads) {
-        if (std::llabs(read.arrivalMicros - aroundMicros) <= kAnchorWindowMicros) {
-            lateness.push_back(read.arrivalMicros - read.samplesSoFar * 1'000'000 / kRate - *anchor);
+    std::vector<qint64> intervals;
+    for (std::size_t i = 1; i < m_reads.size(); ++i) {
+        if (std::llabs(m_reads[i].arrivalMicros - aroundMicros) <= kIntervalWindowMicros) {
+            intervals.push_back(m_reads[i].arrivalMicros - m_reads[i - 1].arrivalMicros);
         }
     }
-    if (lateness.empty()) {
+    if (intervals.empty()) {
         return 0;
     }
-    std::nth_element(lateness.begin(), lateness.begin() + static_cast<std::ptrdiff_t>(lateness.size() / 2),
-                     lateness.end());
-    return lateness[lateness.size() / 2];
+    std::nth_element(intervals.begin(), intervals.begin() + static_cast<std::ptrdiff_t>(intervals.size() / 2),
+                     intervals.end());
+    return intervals[intervals.size() / 2];
 }

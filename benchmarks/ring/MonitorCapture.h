@@ -8,10 +8,9 @@
 #include <thread>
 #include <vector>
 
-// What the default sink plays, read continuously from its monitor by parec on a thread of its own, each
-// sample placed on the real clock. Reads arrive late by the capture's own buffering, never early, so the
-// time of sample n is the least of (arrival time of a read - samples read so far / rate), over the reads
-// near it.
+// What the default sink plays, read continuously from its monitor by parec on a thread of its own in
+// small reads. A sample counts as heard when the read that holds it arrives: it had left the server by
+// then, and nothing placed so can come before the call that played it.
 class MonitorCapture {
 public:
     static constexpr int kRate = 44100;
@@ -27,13 +26,14 @@ public:
     // Whether samples have arrived.
     bool flowing() const;
 
-    // The real-clock microsecond of the first sample after atMicros whose magnitude reaches threshold
-    // (a fraction of full scale), looking no further than withinMicros; nullopt when none does.
+    // The real-clock microsecond at which the first sample whose magnitude reaches threshold (a fraction
+    // of full scale) arrived, among the reads that arrived from atMicros to withinMicros after it;
+    // nullopt when none did.
     std::optional<qint64> firstSoundAfter(qint64 atMicros, qint64 withinMicros, double threshold) const;
-    // The loudest magnitude in that span, as a fraction of full scale.
+    // The loudest magnitude that arrived in that span, as a fraction of full scale.
     double peakBetween(qint64 fromMicros, qint64 toMicros) const;
-    // How late the reads around a moment arrive past their anchor, in microseconds (the median).
-    qint64 medianReadLateness(qint64 aroundMicros) const;
+    // The median time between reads around a moment, in microseconds: how finely arrivals place a sample.
+    qint64 medianReadInterval(qint64 aroundMicros) const;
 
 private:
     struct Read {
@@ -41,9 +41,6 @@ private:
         qint64 samplesSoFar;
     };
     void readLoop();
-    // The microsecond of sample 0 as seen from the reads within 10 s of the moment.
-    std::optional<qint64> anchorNear(qint64 aroundMicros) const;
-    qint64 indexAt(qint64 micros, qint64 anchor) const;
 
     int m_fd = -1;
     int m_pid = -1;

@@ -3,7 +3,9 @@
 // repeating one-second tick, in one run.
 #include "AlignedSecondTimer.h"
 #include "BellRig.h"
+#include "DesktopSound.h"
 #include "MonitorCapture.h"
+#include "QtSoundPlayer.h"
 #include "Stats.h"
 #include "StoreSchema.h"
 #include "SystemClock.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -151,15 +154,42 @@ int main(int argc, char* argv[]) {
     run.exec();
     plain.stop();
     aligned->stop();
-    // What the sound server alone takes to sound the same tone (paplay, its process start included).
+    // The same tone on the other ways to play it, and the announcements that stay on Qt's media and
+    // speech services, each timed from its call to the first audible sample; the first of each in this
+    // process is kept apart.
     const QString tone = folder.dir() + QStringLiteral("DoorBell1.wav");
     std::vector<qint64> serverStarts;
-    for (int i = 0; i < kReferencePlays; ++i) {
-        serverStarts.push_back(realMicroseconds());
-        QProcess::startDetached(QStringLiteral("paplay"), {tone});
-        QThread::msleep(1000);
-        waitFor(2500);
+    std::vector<qint64> qtToneStarts;
+    std::vector<qint64> mp3Starts;
+    std::vector<qint64> speechStarts;
+    // Each play is ended before the next, so that none is heard in the next one's time.
+    auto reference = [&](std::vector<qint64>& starts, const std::function<void()>& play,
+                         const std::function<void()>& end = {}) {
+        for (int i = 0; i < kReferencePlays; ++i) {
+            starts.push_back(realMicroseconds());
+            play();
+            QThread::msleep(1000);
+            waitFor(1500);
+            if (end) {
+                end();
+            }
+            waitFor(1000);
+        }
+    };
+    reference(serverStarts, [&] { QProcess::startDetached(QStringLiteral("paplay"), {tone}); });
+    {
+        QtSoundPlayer qtSound(defaultAlertSound());
+        reference(qtToneStarts, [&] { qtSound.play(tone); });
     }
+    reference(
+        mp3Starts,
+        [&] {
+            real.media.SetFileName(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3"));
+            real.media.Open();
+            real.media.Play();
+        },
+        [&] { real.media.Close(); });
+    reference(speechStarts, [&] { real.speech.createVoice()->Speak(QStringLiteral("Assembly")); });
     capture.stop();
 
     Series alignedSeries;
@@ -168,7 +198,7 @@ int main(int argc, char* argv[]) {
     int soundBefore = 0;
     std::optional<double> coldDecision;
     std::optional<double> coldAudible;
-    std::vector<qint64> lateness;
+    std::vector<qint64> readIntervals;
     for (int k = 0; k < sessions; ++k) {
         const qint64 second = startMicros[static_cast<std::size_t>(k)];
         const auto decision = decided[static_cast<std::size_t>(k)];
@@ -176,7 +206,7 @@ int main(int argc, char* argv[]) {
         if (capture.peakBetween(second - 200'000, second) >= kThreshold) {
             ++soundBefore;
         }
-        lateness.push_back(capture.medianReadLateness(second));
+        readIntervals.push_back(capture.medianReadInterval(second));
         if (k == 0) {
             if (decision) {
                 coldDecision = ms(*decision - second);
@@ -239,13 +269,10 @@ int main(int argc, char* argv[]) {
                ratio(uAudible.median, aAudible.median), ratio(uAudible.p95, aAudible.p95),
                ratio(uAudible.worst, aAudible.worst)});
     table.print();
-    std::printf("The sound path alone (ms from the start of playing to the first audible sample)\n");
-    ResultTable path({QStringLiteral("Player"), QStringLiteral("Plays"), QStringLiteral("Median"),
-                      QStringLiteral("p95"), QStringLiteral("Worst")});
-    auto pathRow = [&](const QString& name, const std::vector<double>& values) {
-        const Summary s = summarize(values);
-        path.add({name, QString::number(s.count), fixed(s.median), fixed(s.p95), fixed(s.worst)});
-    };
+    std::printf("The sound path alone (ms from the call to the first audible sample)\n");
+    ResultTable path({QStringLiteral("Player"), QStringLiteral("Plays"), QStringLiteral("First"),
+                      QStringLiteral("Median"), QStringLiteral("p95"), QStringLiteral("Worst"),
+                      QStringLiteral("Median / paplay")});
     auto heardAfter = [&](const std::vector<qint64>& starts) {
         std::vector<double> delays;
         for (const qint64 start : starts) {
@@ -255,37 +282,69 @@ int main(int argc, char* argv[]) {
         }
         return delays;
     };
+    const std::vector<double> serverPaths = heardAfter(serverStarts);
+    const double serverMedian = summarize(serverPaths).median;
+    auto pathRow = [&](const QString& name, const std::optional<double>& first,
+                       const std::vector<double>& values) {
+        const Summary s = summarize(values);
+        path.add({name, QString::number(s.count), first ? fixed(*first) : QStringLiteral("-"),
+                  fixed(s.median), fixed(s.p95), fixed(s.worst), ratio(s.median, serverMedian)});
+    };
+    // The first play of a reference in this process on its own, the rest as the series.
+    auto referenceRow = [&](const QString& name, const std::vector<qint64>& starts) {
+        std::vector<double> delays = heardAfter(starts);
+        std::optional<double> first;
+        if (!starts.empty() && capture.firstSoundAfter(starts.front(), kListenMicros, kThreshold) &&
+            !delays.empty()) {
+            first = delays.front();
+            delays.erase(delays.begin());
+        }
+        pathRow(name, first, delays);
+    };
     std::vector<double> ringPaths = alignedSeries.soundPath;
     ringPaths.insert(ringPaths.end(), unalignedSeries.soundPath.begin(), unalignedSeries.soundPath.end());
-    pathRow(QStringLiteral("the ring's sound service (a new media player per sound)"), ringPaths);
-    pathRow(QStringLiteral("paplay: the sound server alone, its process start included"),
-            heardAfter(serverStarts));
+    std::optional<double> coldPath;
+    if (coldDecision && coldAudible) {
+        coldPath = *coldAudible - *coldDecision;
+    }
+    pathRow(QStringLiteral("the ring's tone: a PulseAudio stream per sound (as built)"), coldPath, ringPaths);
+    referenceRow(QStringLiteral("the same tone on Qt Multimedia: a QMediaPlayer per sound"), qtToneStarts);
+    pathRow(QStringLiteral("paplay: the sound server alone, its process start included"), std::nullopt,
+            serverPaths);
+    referenceRow(QStringLiteral("an MP3 announcement on Qt Multimedia (lunch.mp3)"), mp3Starts);
+    referenceRow(QStringLiteral("speech on Qt TextToSpeech (\"Assembly\")"), speechStarts);
     path.print();
 
     const bool decisionMet = aDecision.count > 0 && aDecision.p95 <= 20.0;
-    const bool audibleMet = aAudible.count > 0 && aAudible.p95 <= 150.0;
-    std::printf("Target decision p95 <= 20 ms (aligned): %s; audible p95 <= 150 ms (aligned): %s\n",
+    const bool audibleMet = aAudible.count > 0 && aAudible.median <= 30.0 && aAudible.p95 <= 50.0;
+    const bool firstMet = coldAudible && *coldAudible <= 100.0;
+    std::printf("Target decision p95 <= 20 ms (aligned): %s; audible median <= 30 ms and p95 <= 50 ms "
+                "(aligned): %s\n",
                 metOrNot(decisionMet).toUtf8().constData(), metOrNot(audibleMet).toUtf8().constData());
-    std::printf("First ring of the run (cold, not counted): decision %s ms, audible %s ms\n",
+    std::printf("First ring of the process (not in the series): decision %s ms, audible %s ms (<= 100: %s)\n",
                 (coldDecision ? fixed(*coldDecision) : QStringLiteral("-")).toUtf8().constData(),
-                (coldAudible ? fixed(*coldAudible) : QStringLiteral("-")).toUtf8().constData());
-    std::sort(lateness.begin(), lateness.end());
+                (coldAudible ? fixed(*coldAudible) : QStringLiteral("-")).toUtf8().constData(),
+                metOrNot(firstMet).toUtf8().constData());
+    std::sort(readIntervals.begin(), readIntervals.end());
     std::printf(
         "Notes: sessions %d s apart, each with the opening tone DoorBell1 only; the popup is left out "
         "(OpenBellPopup does nothing), so a ring is the tone and its 1 s wait. Audible: first sample "
-        "at or above %.0f%% of full scale; samples placed on the real clock from the reads' arrival "
-        "(median read lateness %.1f ms). The unaligned timer is started anew before each of its "
+        "at or above %.0f%% of full scale, timed by the arrival of the recorder's read that holds it "
+        "(reads every %.1f ms, median). The unaligned timer is started anew before each of its "
         "sessions at a phase of the second spread evenly over 0-999 ms, in random order. Rings "
         "missed or not heard: %d; rings with sound in the 200 ms before their second: %d; stray "
         "rings: %d; boxes shown: %lld.\n",
-        kSpacingSeconds, 100 * kThreshold, ms(lateness.empty() ? 0 : lateness[lateness.size() / 2]), unheard,
-        soundBefore, strayRings, static_cast<long long>(real.dialogs.records().size()));
+        kSpacingSeconds, 100 * kThreshold,
+        ms(readIntervals.empty() ? 0 : readIntervals[readIntervals.size() / 2]), unheard, soundBefore,
+        strayRings, static_cast<long long>(real.dialogs.records().size()));
     std::fflush(stdout);
-    printSummary(QStringLiteral("ring"),
-                 QStringLiteral("aligned decision p95 %1 ms (<= 20: %2), audible p95 %3 ms (<= 150: %4); "
-                                "unaligned/aligned p95 decision %5, audible %6")
-                     .arg(fixed(aDecision.p95), metOrNot(decisionMet), fixed(aAudible.p95),
-                          metOrNot(audibleMet), ratio(uDecision.p95, aDecision.p95),
-                          ratio(uAudible.p95, aAudible.p95)));
+    printSummary(
+        QStringLiteral("ring"),
+        QStringLiteral("aligned decision p95 %1 ms (<= 20: %2), audible median %3 ms and p95 %4 ms "
+                       "(<= 30 and 50: %5), first ring audible %6 ms (<= 100: %7); unaligned/aligned "
+                       "p95 decision %8, audible %9")
+            .arg(fixed(aDecision.p95), metOrNot(decisionMet), fixed(aAudible.median), fixed(aAudible.p95),
+                 metOrNot(audibleMet), coldAudible ? fixed(*coldAudible) : QStringLiteral("-"),
+                 metOrNot(firstMet), ratio(uDecision.p95, aDecision.p95), ratio(uAudible.p95, aAudible.p95)));
     return aDecision.count > 0 ? 0 : 1;
 }
