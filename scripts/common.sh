@@ -8,7 +8,7 @@ VESMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VESMORA_RUNTIME_PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
     qt6-speech-flite-plugin
-    sound-theme-freedesktop
+    sound-theme-freedesktop libpulse0 libsndfile1
 )
 
 VESMORA_BUILD_PACKAGES=(
