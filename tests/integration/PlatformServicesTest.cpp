@@ -155,6 +155,8 @@ TEST_F(DesktopSoundTest, EveryWaveEncodingIsHeardAtItsOwnLevel) {
           QStringLiteral("32")}},
         {"ima-adpcm.wav", {QStringLiteral("-e"), QStringLiteral("ima-adpcm")}},
         {"ms-adpcm.wav", {QStringLiteral("-e"), QStringLiteral("ms-adpcm")}},
+        {"a-law.wav", {QStringLiteral("-e"), QStringLiteral("a-law")}},
+        {"mu-law.wav", {QStringLiteral("-e"), QStringLiteral("u-law")}},
         {"pcm8.wav", {QStringLiteral("-b"), QStringLiteral("8")}},
         {"stereo24.wav",
          {QStringLiteral("-b"), QStringLiteral("24"), QStringLiteral("-c"), QStringLiteral("2")}},
