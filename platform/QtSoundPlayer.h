@@ -4,8 +4,8 @@
 
 class QMediaPlayer;
 
-// The sound voice on Qt's media service, for systems without a sound server of their own here: it keeps
-// playing while the GUI thread is blocked.
+// The sound voice on Qt's media service, where the bell has no path of its own to the sound server: it
+// keeps playing while the GUI thread is blocked.
 class QtSoundPlayer : public SoundPlayer {
 public:
     // alertSound is the file played in place of one that cannot be played; empty means the system beep.

@@ -100,42 +100,46 @@ void MonitorCapture::readLoop() {
     }
 }
 
-std::optional<qint64> MonitorCapture::firstSoundAfter(qint64 atMicros, qint64 withinMicros,
-                                                      double threshold) const {
-    const std::lock_guard lock(m_mutex);
-    const int level = static_cast<int>(threshold * 32768.0);
+template <typename Visit>
+void MonitorCapture::visitArrivedBetween(qint64 fromMicros, qint64 toMicros, Visit&& visit) const {
     qint64 first = 0;
     for (const Read& read : m_reads) {
-        if (read.arrivalMicros > atMicros + withinMicros) {
-            break;
+        if (read.arrivalMicros > toMicros) {
+            return;
         }
-        if (read.arrivalMicros >= atMicros) {
+        if (read.arrivalMicros >= fromMicros) {
             for (qint64 i = first; i < read.samplesSoFar; ++i) {
-                if (std::abs(static_cast<int>(m_samples[static_cast<std::size_t>(i)])) >= level) {
-                    return read.arrivalMicros;
+                if (!visit(std::abs(static_cast<int>(m_samples[static_cast<std::size_t>(i)])),
+                           read.arrivalMicros)) {
+                    return;
                 }
             }
         }
         first = read.samplesSoFar;
     }
-    return std::nullopt;
+}
+
+std::optional<qint64> MonitorCapture::firstSoundAfter(qint64 atMicros, qint64 withinMicros,
+                                                      double threshold) const {
+    const std::lock_guard lock(m_mutex);
+    const int level = static_cast<int>(threshold * 32768.0);
+    std::optional<qint64> heard;
+    visitArrivedBetween(atMicros, atMicros + withinMicros, [&](int magnitude, qint64 arrival) {
+        if (magnitude >= level) {
+            heard = arrival;
+        }
+        return !heard;
+    });
+    return heard;
 }
 
 double MonitorCapture::peakBetween(qint64 fromMicros, qint64 toMicros) const {
     const std::lock_guard lock(m_mutex);
     int peak = 0;
-    qint64 first = 0;
-    for (const Read& read : m_reads) {
-        if (read.arrivalMicros > toMicros) {
-            break;
-        }
-        if (read.arrivalMicros >= fromMicros) {
-            for (qint64 i = first; i < read.samplesSoFar; ++i) {
-                peak = std::max(peak, std::abs(static_cast<int>(m_samples[static_cast<std::size_t>(i)])));
-            }
-        }
-        first = read.samplesSoFar;
-    }
+    visitArrivedBetween(fromMicros, toMicros, [&](int magnitude, qint64) {
+        peak = std::max(peak, magnitude);
+        return true;
+    });
     return peak / 32768.0;
 }
 

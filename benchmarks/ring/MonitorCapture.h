@@ -41,6 +41,10 @@ private:
         qint64 samplesSoFar;
     };
     void readLoop();
+    // Calls visit(magnitude, arrival) for each sample whose read arrived in the span, in order, while it
+    // returns true; the lock is held.
+    template <typename Visit>
+    void visitArrivedBetween(qint64 fromMicros, qint64 toMicros, Visit&& visit) const;
 
     int m_fd = -1;
     int m_pid = -1;

@@ -292,14 +292,13 @@ int main(int argc, char* argv[]) {
     };
     // The first play of a reference in this process on its own, the rest as the series.
     auto referenceRow = [&](const QString& name, const std::vector<qint64>& starts) {
-        std::vector<double> delays = heardAfter(starts);
-        std::optional<double> first;
-        if (!starts.empty() && capture.firstSoundAfter(starts.front(), kListenMicros, kThreshold) &&
-            !delays.empty()) {
-            first = delays.front();
-            delays.erase(delays.begin());
+        if (starts.empty()) {
+            pathRow(name, std::nullopt, {});
+            return;
         }
-        pathRow(name, first, delays);
+        const std::vector<double> first = heardAfter({starts.front()});
+        pathRow(name, first.empty() ? std::nullopt : std::optional(first.front()),
+                heardAfter({starts.begin() + 1, starts.end()}));
     };
     std::vector<double> ringPaths = alignedSeries.soundPath;
     ringPaths.insert(ringPaths.end(), unalignedSeries.soundPath.begin(), unalignedSeries.soundPath.end());
