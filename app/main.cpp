@@ -1,16 +1,15 @@
 #include "AppSettings.h"
 #include "DesktopSound.h"
 #include "ErrorBox.h"
+#include "PageViews.h"
 #include "QtDialogs.h"
 #include "QtMediaPlayer.h"
 #include "QtShell.h"
 #include "QtSpeech.h"
 #include "QtTrayIcon.h"
 #include "QtWaveRecorder.h"
-#include "QtWebViewFactory.h"
 #include "SingleInstance.h"
 #include "SystemClock.h"
-#include "WebEngineSetup.h"
 #ifdef Q_OS_WIN
 #include "WindowsAutoStart.h"
 #else
@@ -21,7 +20,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    prepareWebEngine();
+    preparePageViews();
     QApplication app(argc, argv);
     // The window is shown by its own start-up sequence, or stays hidden.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -45,7 +44,7 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<SoundPlayer> sound = createDesktopSoundPlayer();
     QtMediaPlayer MediaPlayer1;
     QtSpeech speech;
-    QtWebViewFactory web;
+    const std::unique_ptr<WebViewFactory> web = createPageViews();
     QtTrayIcon tray;
 #ifdef Q_OS_WIN
     WindowsAutoStart autoStart;
@@ -55,7 +54,7 @@ int main(int argc, char* argv[]) {
     QtShell shell;
     QtWaveRecorder recorder;
     TfrmMain frmMain(
-        Services{clock, dialogs, *sound, MediaPlayer1, speech, web, tray, autoStart, shell, recorder},
+        Services{clock, dialogs, *sound, MediaPlayer1, speech, *web, tray, autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {

@@ -13,3 +13,7 @@ QtWebView::QtWebView(QWidget* parent) : WebView(parent), m_view(new QWebEngineVi
 void QtWebView::Navigate(const QUrl& address) {
     m_view->load(address);
 }
+
+QString QtWebView::title() const {
+    return m_view->title();
+}

@@ -12,6 +12,7 @@ public:
     explicit QtWebView(QWidget* parent = nullptr);
 
     void Navigate(const QUrl& address) override;
+    QString title() const override;
 
 private:
     QWebEngineView* m_view;

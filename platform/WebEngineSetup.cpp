@@ -7,13 +7,32 @@
 #include <unistd.h>
 #endif
 
-void prepareWebEngine() {
-    // The engine draws through contexts shared with the application's, which must exist from its start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+namespace {
+
+void allowRunningAsRoot() {
 #ifdef Q_OS_UNIX
     // The engine's sandbox refuses to run as root; an ordinary user keeps it.
     if (geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
 #endif
+}
+
+} // namespace
+
+void prepareWebEngine() {
+    // The engine draws through contexts shared with the application's, which must exist from its start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    allowRunningAsRoot();
+}
+
+void prepareLightWebEngine() {
+    allowRunningAsRoot();
+    // The page renders in the viewer's own process, and no GPU process is started: each further process
+    // maps the engine's library again, and OpenGL alone would load the whole software rasteriser.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --single-process --disable-gpu";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
 }

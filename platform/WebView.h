@@ -11,6 +11,8 @@ public:
     using QWidget::QWidget;
 
     virtual void Navigate(const QUrl& address) = 0;
+    // The shown page's title, once it has been loaded.
+    virtual QString title() const = 0;
 
 Q_SIGNALS:
     // The page has been loaded, or failed to load.

@@ -7,6 +7,7 @@
 #include "Stats.h"
 #include "StoreSchema.h"
 #include "WebEngineSetup.h"
+#include "WebView.h"
 #include "uView.h"
 
 #include "support/RunTool.h"
@@ -21,7 +22,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
@@ -218,7 +218,7 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
     // Each popup stays until its page has loaded, then a moment more with its marquee, and is closed.
     window.whilePopupOpen = [&] {
         TfrmBell* popup = window.frmBell();
-        auto* view = popup ? popup->findChild<QWebEngineView*>() : nullptr;
+        auto* view = popup ? popup->findChild<WebView*>(QStringLiteral("wbPage")) : nullptr;
         for (int i = 0; i < 150 && view && view->title() != QStringLiteral("Vesmora"); ++i) {
             waitFor(100);
         }

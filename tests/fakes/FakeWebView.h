@@ -15,6 +15,7 @@ public:
     FakeWebView(FakeWebViewFactory& factory, QWidget* parent) : WebView(parent), m_factory(factory) {}
 
     void Navigate(const QUrl& address) override;
+    QString title() const override { return {}; }
 
 private:
     FakeWebViewFactory& m_factory;

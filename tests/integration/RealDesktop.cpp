@@ -90,9 +90,10 @@ void RealDesktopTest::SetUp() {
     m_previousDisplay = qgetenv("DISPLAY");
     ASSERT_TRUE(m_dir.isValid());
     const QString bin = qEnvironmentVariable("VESMORA_BIN_DIR");
-    for (const char* name : {"vesmora", "DoorBell1.wav", "DoorBell2.wav", "BelSekolah.wav", "notify.wav",
-                             "HandBell1.wav", "HandBell2.wav", "pages/about.html", "pages/about-mirror.html",
-                             "pages/second.html", "pages/today.html", "pages/style.css"}) {
+    for (const char* name :
+         {"vesmora", "vesmora-page", "DoorBell1.wav", "DoorBell2.wav", "BelSekolah.wav", "notify.wav",
+          "HandBell1.wav", "HandBell2.wav", "pages/about.html", "pages/about-mirror.html",
+          "pages/second.html", "pages/today.html", "pages/style.css"}) {
         QDir().mkpath(QFileInfo(m_dir.filePath(str(name))).absolutePath());
         ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + str(name), m_dir.filePath(str(name)))) << name;
     }

@@ -7,10 +7,10 @@
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
 #include "Microphone.h"
+#include "PageProcessView.h"
 #include "QtMediaPlayer.h"
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
-#include "QtWebViewFactory.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
 #include "XdgAutoStart.h"
@@ -28,8 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -50,25 +48,22 @@ bool copyFromBin(const QString& name, const QString& toDir) {
     return QFile::copy(qEnvironmentVariable("VESMORA_BIN_DIR") + QLatin1Char('/') + name, toDir + name);
 }
 
-// Waits, handling events, until the popup's page has its title; the page's text then.
-QString loadedPageText(TfrmBell& popup, const QString& title) {
-    auto* view = popup.findChild<QWebEngineView*>();
+// Waits, handling events, until the popup's page has been loaded; its title then.
+QString loadedPageTitle(TfrmBell& popup) {
+    auto* view = popup.findChild<WebView*>(str("wbPage"));
     if (view == nullptr) {
-        return str("no web engine view in the popup");
+        return str("no page view in the popup");
     }
-    for (int i = 0; i < 300 && view->title() != title; ++i) {
-        QTest::qWait(100);
-    }
-    QString text;
-    bool done = false;
-    view->page()->toPlainText([&](const QString& plain) {
-        text = plain;
-        done = true;
+    bool loaded = false;
+    bool ok = false;
+    QObject::connect(view, &WebView::loadFinished, view, [&](bool success) {
+        loaded = true;
+        ok = success;
     });
-    for (int i = 0; i < 100 && !done; ++i) {
-        QTest::qWait(100);
+    if (!QTest::qWaitFor([&] { return loaded; }, 30000)) {
+        return str("never loaded");
     }
-    return text;
+    return ok ? view->title() : str("failed to load: ") + view->title();
 }
 
 // The real main window on the real sound, speech, media and web services, ringing at a chosen time.
@@ -120,7 +115,7 @@ protected:
     SoundPlayer& sound = *desktopSound;
     QtMediaPlayer media;
     QtSpeech speech;
-    QtWebViewFactory web;
+    PageProcessViewFactory web{qEnvironmentVariable("VESMORA_BIN_DIR") + str("/vesmora-page")};
     Journal desktop;
     FakeTrayIcon tray{desktop};
     FakeShell shell{desktop};
@@ -137,7 +132,7 @@ TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
     QString page;
     inNextPopup([&](TfrmBell& popup) {
         heard = capture->samplesSince(before);
-        page = loadedPageText(popup, str("Vesmora"));
+        page = loadedPageTitle(popup);
     });
     ringAt(monday(8, 0));
 
@@ -150,7 +145,8 @@ TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
     // Past the tone's second and its ring-out, only the voice can be heard.
     const auto voice = std::span<const double>(heard).subspan(rate + rate / 5);
     EXPECT_GT(rms(voice), audible) << "the activity was not spoken";
-    EXPECT_TRUE(page.contains(str("How a ring goes"))) << page.toStdString();
+    // The shipped page's title, as its viewer reports it.
+    EXPECT_EQ(page, str("Vesmora"));
     EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
 }
 

@@ -10,13 +10,12 @@
 #include "FakeTrayIcon.h"
 #include "FakeWaveRecorder.h"
 #include "FakeWebView.h"
+#include "PageProcessView.h"
 #include "QtMediaPlayer.h"
 #include "QtSpeech.h"
-#include "QtWebViewFactory.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
 #include "SoundServer.h"
-#include "WebEngineSetup.h"
 #include "XdgAutoStart.h"
 #include "uJadual.h"
 #include "uView.h"
@@ -354,7 +353,7 @@ public:
     std::vector<bool> loads;
 
 private:
-    QtWebViewFactory m_real;
+    PageProcessViewFactory m_real{qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/vesmora-page")};
 };
 
 class NetworklessPopup : public ServiceFault, public ::testing::WithParamInterface<const char*> {};
@@ -432,7 +431,6 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    prepareWebEngine();
     QApplication app(argc, argv);
     QTemporaryDir plugins;
     if (qEnvironmentVariableIsSet("VESMORA_HIDE_SPEECH_ENGINES")) {

@@ -1,0 +1,123 @@
+#include "PageProcessView.h"
+
+#include "PageProtocol.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+// Long enough for the web engine's own orderly end, short enough that nothing lingers.
+constexpr int kViewerEndTimeout = 3000;
+
+} // namespace
+
+PageProcessView::PageProcessView(const QString& viewerProgram, QWidget* parent)
+    : WebView(parent), m_viewerProgram(viewerProgram) {
+    // White, as the page is, until the viewer's window covers it.
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+}
+
+PageProcessView::~PageProcessView() {
+    if (!m_viewer) {
+        return;
+    }
+    QProcess* viewer = std::exchange(m_viewer, nullptr);
+    viewer->disconnect(this);
+    // The viewer ends at the end of its input; it is freed once it has, and ended if it has not in time.
+    viewer->setParent(nullptr);
+    QObject::connect(viewer, &QProcess::finished, viewer, &QObject::deleteLater);
+    QTimer::singleShot(kViewerEndTimeout, viewer, [viewer] { viewer->kill(); });
+    viewer->closeWriteChannel();
+    if (viewer->state() == QProcess::NotRunning) {
+        viewer->deleteLater();
+    }
+}
+
+qint64 PageProcessView::viewerProcessId() const {
+    return m_viewer ? m_viewer->processId() : 0;
+}
+
+void PageProcessView::startViewer() {
+    m_viewer = new QProcess(this);
+    m_viewer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(m_viewer, &QProcess::readyReadStandardOutput, this, &PageProcessView::readViewer);
+    connect(m_viewer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart || error == QProcess::Crashed) {
+            qWarning("The page viewer %s: %s", error == QProcess::Crashed ? "ended" : "did not start",
+                     qUtf8Printable(m_viewer->errorString()));
+            if (!m_reportedFailure) {
+                m_reportedFailure = true;
+                Q_EMIT loadFinished(false);
+            }
+        }
+    });
+    // The page goes into this widget's own window, which the popup's bar around it never covers.
+    const WId into = winId();
+    m_viewer->start(m_viewerProgram, {QLatin1String(PageProtocol::kIntoOption), QString::number(into)});
+    send(PageProtocol::sizeLine(width(), height()));
+    send(PageProtocol::openLine(m_address));
+}
+
+void PageProcessView::Navigate(const QUrl& address) {
+    m_address = address;
+    // A page for a window not yet on the screen waits for it: its window is only made when it is shown.
+    if (m_viewer) {
+        send(PageProtocol::openLine(address));
+    } else if (isVisible()) {
+        startViewer();
+    }
+}
+
+void PageProcessView::showEvent(QShowEvent* event) {
+    WebView::showEvent(event);
+    if (!m_viewer && !m_address.isEmpty()) {
+        startViewer();
+    }
+}
+
+void PageProcessView::send(const QByteArray& line) {
+    // Written without waiting: a viewer that has hung only fills its pipe, never holds the bell.
+    if (m_viewer && m_viewer->state() != QProcess::NotRunning) {
+        m_viewer->write(line);
+    }
+}
+
+void PageProcessView::readViewer() {
+    m_pending += m_viewer->readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        const QByteArray line = m_pending.left(end + 1);
+        m_pending.remove(0, end + 1);
+        const auto message = PageProtocol::parse(line);
+        if (message && message->kind == PageProtocol::Message::Kind::Loaded) {
+            m_title = message->title;
+            Q_EMIT loadFinished(message->ok);
+        }
+    }
+}
+
+void PageProcessView::resizeEvent(QResizeEvent* event) {
+    WebView::resizeEvent(event);
+    send(PageProtocol::sizeLine(event->size().width(), event->size().height()));
+}
+
+PageProcessViewFactory::PageProcessViewFactory(QString viewerProgram)
+    : m_viewerProgram(std::move(viewerProgram)) {
+    if (m_viewerProgram.isEmpty()) {
+        m_viewerProgram =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vesmora-page"));
+    }
+}
+
+WebView* PageProcessViewFactory::create(QWidget* parent) {
+    return new PageProcessView(m_viewerProgram, parent);
+}
