@@ -30,6 +30,8 @@ struct FakeServices {
     FakeMediaPlayer media{journal};
     FakeSpeech speech{journal, clock};
     FakeWebViewFactory web;
+    // Real page views in place of the fake, when a test sets them.
+    WebViewFactory* pages = nullptr;
     FakeTrayIcon tray{journal};
     FakeShell shell{journal};
     FakeWaveRecorder recorder{journal};
@@ -40,6 +42,7 @@ struct FakeServices {
     XdgAutoStart autoStart{machineAutoStart(), userAutoStart()};
 
     Services services() {
-        return Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder};
+        return Services{clock, dialogs,   sound, media,   speech, pages ? *pages : web,
+                        tray,  autoStart, shell, recorder};
     }
 };
