@@ -1,5 +1,6 @@
 // Start-up: the real program from process start to its main window mapped on the X server, and the
-// bell popup from its creation to its page loaded, each cold and warm.
+// bell popup from its creation to its bar mapped and to its page loaded by the viewer program, each cold
+// and warm.
 //
 // One run goes through three programs in turn, each replacing the one before: this one makes the
 // program folders, the probe (which links no Qt, so that a dropped page cache holds none of Qt
@@ -7,10 +8,10 @@
 // is this program with --popup-child, started by the probe after the page cache was dropped.
 #include "FakeDialogs.h"
 #include "HandlerGuard.h"
-#include "QtWebViewFactory.h"
+#include "PageProcessView.h"
+#include "PageViews.h"
 #include "Stats.h"
 #include "SystemClock.h"
-#include "WebEngineSetup.h"
 #include "WebView.h"
 #include "uJadual.h"
 #include "uView.h"
@@ -27,19 +28,27 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <unistd.h>
 
 namespace {
 
-constexpr double kStartTargetMs = 1000;
+constexpr double kStartWarmTargetMs = 500;
+constexpr double kStartColdTargetMs = 1000;
+// The bar is there at once, whatever the page does.
+constexpr double kBarTargetMs = 100;
+constexpr double kPageTargetMs = 1000;
 constexpr int kLargeRows = 10000;
 
 QString str(const char* text) {
@@ -92,7 +101,9 @@ void makeProgramFolder(const QString& binDir, const QString& dir, const QString&
     while (files.hasNext()) {
         const QString from = files.next();
         const QString relative = QDir(binDir).relativeFilePath(from);
-        if (relative == str("jadual.ab") || relative == str("vesmora.ini")) {
+        // The bell with its page in its own process is the cost benchmark's comparison, no part of a folder.
+        if (relative == str("jadual.ab") || relative == str("vesmora.ini") ||
+            relative == str("vesmora-inprocess-page")) {
             continue;
         }
         const QString to = dir + QLatin1Char('/') + relative;
@@ -112,26 +123,29 @@ void makeProgramFolder(const QString& binDir, const QString& dir, const QString&
     ini.write(QStringLiteral("[General]\nAutoStartFolder=%1/xdg/autostart\n").arg(dir).toUtf8());
 }
 
-// The files a start and a popup read: the program, the libraries it links and the web engine's
-// helper and resources, one a line.
-void writeProgramFiles(const QString& program, const QString& listPath) {
-    QStringList files{program};
-    QProcess ldd;
-    ldd.start(str("ldd"), {program});
-    if (ldd.waitForFinished(30000) && ldd.exitCode() == 0) {
-        static const QRegularExpression library(str("(/\\S+) \\(0x"));
-        for (const QString& line :
-             QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-            if (const QRegularExpressionMatch match = library.match(line); match.hasMatch()) {
-                files << match.captured(1);
+// The files a start and a popup read: the program and the page viewer, the libraries they link and the
+// web engine's resources, one a line.
+void writeProgramFiles(const QStringList& programs, const QString& listPath) {
+    QStringList files;
+    for (const QString& program : programs) {
+        files << program;
+        QProcess ldd;
+        ldd.start(str("ldd"), {program});
+        if (ldd.waitForFinished(30000) && ldd.exitCode() == 0) {
+            static const QRegularExpression library(str("(/\\S+) \\(0x"));
+            for (const QString& line :
+                 QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+                if (const QRegularExpressionMatch match = library.match(line); match.hasMatch()) {
+                    files << match.captured(1);
+                }
             }
         }
     }
-    files << QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + str("/QtWebEngineProcess");
     QDirIterator resources(QLibraryInfo::path(QLibraryInfo::DataPath) + str("/resources"), QDir::Files);
     while (resources.hasNext()) {
         files << resources.next();
     }
+    files.removeDuplicates();
     QFile list(listPath);
     if (!list.open(QIODevice::WriteOnly)) {
         fail(QStringLiteral("cannot write %1").arg(listPath));
@@ -157,7 +171,8 @@ int prepare(int argc, char* argv[]) {
     writeLargeTimetable(root.filePath(str("large.csv")));
     makeProgramFolder(binDir, large, root.filePath(str("large.csv")));
 
-    writeProgramFiles(sample + str("/vesmora"), root.filePath(str("files.txt")));
+    writeProgramFiles({sample + str("/vesmora"), sample + str("/vesmora-page")},
+                      root.filePath(str("files.txt")));
 
     const bool quick = quickRun();
     const QByteArray self = QFileInfo(str("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
@@ -194,31 +209,59 @@ void idle(int ms) {
     loop.exec();
 }
 
-// A popup run: the real popup on the real web view, created again and again, each closed before
-// the next; the first one starts the web engine. Prints "popup-cold MS", "popup-warm MS".
+// Calls back when the watched window is first exposed: the X server has mapped it and it can be drawn.
+class ExposeWatch : public QObject {
+public:
+    std::function<QWindow*()> window;
+    std::function<void()> exposed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window && exposed) {
+            QWindow* target = window();
+            if (target && watched == target && target->isExposed()) {
+                std::exchange(exposed, nullptr)();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A popup run: the real popup on the bell's own page views, created again and again, each closed once
+// its page is loaded; each starts a viewer of its own, the first one cold. Prints "bar-cold MS",
+// "page-cold MS", then "bar-warm MS" and "page-warm MS" for each later popup.
 int popupChild(int argc, char* argv[], const QString& binDir, int warmPopups) {
-    prepareWebEngine();
+    preparePageViews();
     QApplication app(argc, argv);
     SystemClock clock;
     FakeDialogs dialogs;
-    QtWebViewFactory web;
+    PageProcessViewFactory web(binDir + str("/vesmora-page"));
     const HandlerGuard guard(dialogs, str("vesmora"));
     const QUrl page = TfrmMain::pageUrl(binDir + QLatin1Char('/'), str("pages/about.html"));
     const BellPages pages{page, page, page, page};
+    ExposeWatch watch;
+    app.installEventFilter(&watch);
     int status = 0;
     for (int i = 0; i <= warmPopups; ++i) {
         bool loaded = false;
         bool ok = false;
-        double ms = 0;
+        double pageMs = 0;
+        std::optional<double> barMs;
         const auto begin = std::chrono::steady_clock::now();
         auto popup = std::make_unique<TfrmBell>(clock, web, pages, guard);
         auto* view = popup->findChild<WebView*>(str("wbPage"));
         if (!view) {
-            fail(str("the popup has no web view"));
+            fail(str("the popup has no page view"));
         }
+        watch.window = [&popup] {
+            return popup->windowHandle();
+        };
+        watch.exposed = [&] {
+            barMs = msSince(begin);
+        };
         QObject::connect(view, &WebView::loadFinished, popup.get(), [&](bool success) {
             if (!loaded) {
-                ms = msSince(begin);
+                pageMs = msSince(begin);
                 loaded = true;
                 ok = success;
                 popup->Close();
@@ -227,16 +270,26 @@ int popupChild(int argc, char* argv[], const QString& binDir, int warmPopups) {
         QTimer::singleShot(30000, popup.get(), [&] { popup->Close(); });
         popup->handOver(str("7:30:00 AM"), str("Assembly"), str("8:00:00 AM"), str("Mathematics"));
         popup->ShowModal();
+        watch.window = nullptr;
+        watch.exposed = nullptr;
         popup.reset();
-        const char* kind = i == 0 ? "popup-cold" : "popup-warm";
+        const char* when = i == 0 ? "cold" : "warm";
+        if (barMs) {
+            std::printf("bar-%s %.3f\n", when, *barMs);
+        } else {
+            std::printf("error bar-%s: the popup's window was never exposed\n", when);
+            status = 1;
+        }
         if (!loaded || !ok) {
-            std::printf("error %s: %s\n", kind,
-                        loaded ? "the page failed to load" : "no page loaded within 30 s");
+            std::printf("error page-%s: %s\n", when,
+                        loaded ? "the viewer reported the page failed to load"
+                               : "no page loaded within 30 s");
             status = 1;
         } else {
-            std::printf("%s %.3f\n", kind, ms);
+            std::printf("page-%s %.3f\n", when, pageMs);
         }
         std::fflush(stdout);
+        // The loop deletes the view, which tells its viewer to end.
         idle(300);
     }
     if (!dialogs.records().isEmpty()) {
@@ -259,6 +312,8 @@ int report(int argc, char* argv[], const QString& resultsPath) {
     int drops = 0;
     double residentMost = 0;
     double programBytes = 0;
+    int startsLooked = 0;
+    int startsWithEngine = 0;
     for (const QString& line :
          QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString name = line.section(QLatin1Char(' '), 0, 0);
@@ -273,6 +328,9 @@ int report(int argc, char* argv[], const QString& resultsPath) {
             if (rest != str("ok")) {
                 refusals << rest;
             }
+        } else if (name == str("engine-mapped")) {
+            ++startsLooked;
+            startsWithEngine += rest.toInt() > 0 ? 1 : 0;
         } else {
             series[name].push_back(rest.toDouble());
         }
@@ -283,7 +341,7 @@ int report(int argc, char* argv[], const QString& resultsPath) {
     const bool dropped = drops > 0 && refusals.isEmpty();
     if (!dropped) {
         // Without a dropped cache only the very first start and popup are the first.
-        for (const char* name : {"start-cold", "popup-cold"}) {
+        for (const char* name : {"start-cold", "bar-cold", "page-cold"}) {
             auto& values = series[str(name)];
             values.resize(std::min<size_t>(values.size(), 1));
         }
@@ -296,8 +354,9 @@ int report(int argc, char* argv[], const QString& resultsPath) {
         if (programBytes > 0) {
             // What other processes on the machine keep mapped stays; a cold start finds that in memory.
             std::printf(
-                "After a drop, up to %.1f of the %.1f MiB of the program's files (program, libraries, "
-                "web engine helper and resources) were still in memory, mapped by other processes.\n",
+                "After a drop, up to %.1f of the %.1f MiB of the program's files (program, page viewer, "
+                "their libraries and the web engine's resources) were still in memory, mapped by "
+                "other processes.\n",
                 residentMost / 1048576, programBytes / 1048576);
         }
     } else {
@@ -305,38 +364,77 @@ int report(int argc, char* argv[], const QString& resultsPath) {
                     "popup of the run.\n",
                     (refusals.isEmpty() ? str("not tried") : refusals.front()).toUtf8().constData());
     }
-    const std::vector<std::pair<const char*, const char*>> rows = {
-        {"start-cold", "process start to main window mapped: cold"},
-        {"start-warm", "process start to main window mapped: warm"},
-        {"start-large", "process start to main window mapped: warm, 10,000-row timetable"},
-        {"popup-cold", "popup created to page loaded: cold (first of its process)"},
-        {"popup-warm", "popup created to page loaded: warm (later popups)"},
+    // A cold figure is held to its target at its worst, a warm one at its median; none for the large table.
+    struct Row {
+        const char* name;
+        const char* label;
+        double targetMs;
+        bool cold;
     };
-    ResultTable table({str("Measure"), str("runs"), str("median ms"), str("p95 ms"), str("worst ms")});
+    const std::vector<Row> rows = {
+        {"start-cold", "process start to main window mapped: cold", kStartColdTargetMs, true},
+        {"start-warm", "process start to main window mapped: warm", kStartWarmTargetMs, false},
+        {"start-large", "process start to main window mapped: warm, 10,000-row timetable", 0, false},
+        {"bar-cold", "popup created to its bar mapped: cold (first popup of its process)", kBarTargetMs,
+         true},
+        {"bar-warm", "popup created to its bar mapped: warm (later popups)", kBarTargetMs, false},
+        {"page-cold", "popup created to page loaded (viewer's \"loaded\"): cold (viewer started cold)",
+         kPageTargetMs, true},
+        {"page-warm", "popup created to page loaded (viewer's \"loaded\"): warm (a new viewer each)",
+         kPageTargetMs, false},
+    };
+    ResultTable table({str("Measure"), str("runs"), str("median ms"), str("p95 ms"), str("worst ms"),
+                       str("target"), str("result")});
+    std::map<QString, bool> met;
     std::map<QString, Summary> summaries;
-    for (const auto& [name, label] : rows) {
-        const Summary s = summarize(series[str(name)]);
-        summaries[str(name)] = s;
-        table.add({str(label), QString::number(s.count), fixed(s.median), fixed(s.p95), fixed(s.worst)});
+    for (const Row& row : rows) {
+        const Summary s = summarize(series[str(row.name)]);
+        summaries[str(row.name)] = s;
+        QString target = str("-");
+        QString result = str("-");
+        if (row.targetMs > 0) {
+            const double judged = row.cold ? s.worst : s.median;
+            met[str(row.name)] = s.count > 0 && judged <= row.targetMs;
+            target = (row.cold ? str("worst <= ") : str("median <= ")) + fixed(row.targetMs, 0);
+            result = s.count > 0 ? metOrNot(met[str(row.name)]) : str("not measured");
+        }
+        table.add({str(row.label), QString::number(s.count), fixed(s.median), fixed(s.p95), fixed(s.worst),
+                   target, result});
     }
     table.print();
-    const Summary& cold = summaries[str("start-cold")];
-    const Summary& warm = summaries[str("start-warm")];
-    const bool met =
-        cold.count > 0 && warm.count > 0 && warm.median <= kStartTargetMs && cold.worst <= kStartTargetMs;
-    std::printf(
-        "Target: main window shown within %.0f ms of start (warm median %s ms, cold worst %s ms): %s\n",
-        kStartTargetMs, fixed(warm.median).toUtf8().constData(), fixed(cold.worst).toUtf8().constData(),
-        metOrNot(met).toUtf8().constData());
+    const bool windowMet = met[str("start-cold")] && met[str("start-warm")];
+    const bool barMet = met[str("bar-cold")] && met[str("bar-warm")];
+    const bool pageMet = met[str("page-cold")] && met[str("page-warm")];
+    std::printf("Target: main window mapped within %.0f ms warm (median) and %.0f ms cold (worst): %s\n",
+                kStartWarmTargetMs, kStartColdTargetMs, metOrNot(windowMet).toUtf8().constData());
+    std::printf("Target: popup's bar mapped at once, within %.0f ms, cold and warm: %s\n", kBarTargetMs,
+                metOrNot(barMet).toUtf8().constData());
+    std::printf("Target: popup's page loaded within %.0f ms of the popup, cold and warm: %s\n", kPageTargetMs,
+                metOrNot(pageMet).toUtf8().constData());
+    // Read from /proc/PID/maps the moment the main window was mapped.
+    const QString engineText =
+        startsLooked == 0 ? str("not looked at")
+        : startsWithEngine == 0
+            ? QStringLiteral("none, in all %1 starts").arg(startsLooked)
+            : QStringLiteral("mapped in %1 of %2 starts").arg(startsWithEngine).arg(startsLooked);
+    std::printf("Qt WebEngine libraries in the program when its main window was mapped: %s\n",
+                engineText.toUtf8().constData());
     for (const QString& error : errors) {
         std::printf("error: %s\n", error.toUtf8().constData());
     }
-    printSummary(str("startup"),
-                 QStringLiteral("main window mapped: warm median %1 ms, cold worst %2 ms (target 1 s: %3); "
-                                "popup page loaded: cold median %4 ms, warm median %5 ms")
-                     .arg(fixed(warm.median), fixed(cold.worst), metOrNot(met),
-                          fixed(summaries[str("popup-cold")].median),
-                          fixed(summaries[str("popup-warm")].median)));
+    const Summary& cold = summaries[str("start-cold")];
+    const Summary& warm = summaries[str("start-warm")];
+    printSummary(
+        str("startup"),
+        QStringLiteral("main window mapped: warm median %1 ms (<= 500), cold worst %2 ms (<= 1000): %3; "
+                       "web engine at that point: %4; popup bar mapped: cold worst %5 ms, warm "
+                       "median %6 ms (<= 100): %7; page loaded: cold worst %8 ms, warm median %9 ms "
+                       "(<= 1000): %10")
+            .arg(fixed(warm.median), fixed(cold.worst), metOrNot(windowMet), engineText,
+                 fixed(summaries[str("bar-cold")].worst), fixed(summaries[str("bar-warm")].median),
+                 metOrNot(barMet), fixed(summaries[str("page-cold")].worst),
+                 fixed(summaries[str("page-warm")].median))
+            .arg(metOrNot(pageMet)));
     return errors.isEmpty() ? 0 : 1;
 }
 

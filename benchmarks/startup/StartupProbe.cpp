@@ -2,8 +2,9 @@
 // dropping the page cache leaves none of the program's libraries held in memory by the benchmark.
 //
 // vesmora-bench-startup-probe RESULTS SELF QUICK BIN_DIR SAMPLE_DIR [LARGE_DIR [FILE_LIST]] starts
-// DIR/vesmora again and again, timing each start to the mapping of its main window; then runs "SELF
-// --popup-child BIN_DIR COUNT" a few times, each after the page cache was dropped, for the popups' figures.
+// DIR/vesmora again and again, timing each start to the mapping of its main window and noting whether it
+// had a Qt WebEngine library mapped by then; then runs "SELF --popup-child BIN_DIR COUNT" a few times,
+// each after the page cache was dropped, for the popups' figures.
 // It writes them all to RESULTS and executes "SELF --report RESULTS" to print them.
 #include <xcb/xcb.h>
 
@@ -204,11 +205,22 @@ void endProgram(Display& display, pid_t pid, std::optional<xcb_window_t> window)
     }
 }
 
+// How many of the process's mappings are of a Qt WebEngine library.
+int webEngineMappings(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        count += line.find("libQt6WebEngine") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
 // One start of DIR/vesmora: milliseconds from just before the process is made to the mapping of
-// its main window, or a reason it failed.
+// its main window, or a reason it failed; and its web engine mappings at that point.
 struct Start {
     std::optional<double> ms;
     std::string problem;
+    int engineMappings = 0;
 };
 
 Start startOnce(Display& display, const std::string& dir) {
@@ -243,6 +255,7 @@ Start startOnce(Display& display, const std::string& dir) {
     std::optional<xcb_window_t> window;
     std::optional<double> ms;
     std::string problem;
+    int engineMappings = 0;
     pollfd watched{display.fd(), POLLIN, 0};
     while (!window) {
         if (const auto mapped = display.nextMapped()) {
@@ -250,6 +263,7 @@ Start startOnce(Display& display, const std::string& dir) {
             if (display.name(*mapped) == kCaption) {
                 window = mapped;
                 ms = msBetween(begin, at);
+                engineMappings = webEngineMappings(pid);
             }
             continue;
         }
@@ -269,7 +283,7 @@ Start startOnce(Display& display, const std::string& dir) {
         poll(&watched, 1, 100);
     }
     endProgram(display, pid, window);
-    return {ms, problem};
+    return {ms, problem, engineMappings};
 }
 
 // Runs SELF --popup-child in a process of its own and hands on the lines it prints.
@@ -367,6 +381,7 @@ int main(int argc, char* argv[]) {
                 const Start start = startOnce(display, dir);
                 if (start.ms) {
                     results << name << " " << *start.ms << "\n";
+                    results << "engine-mapped " << start.engineMappings << "\n";
                 } else {
                     results << "error " << name << ": " << start.problem << "\n";
                 }
