@@ -1,6 +1,7 @@
 #include "WebEngineSetup.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -31,8 +32,11 @@ void prepareLightWebEngine() {
     // The page renders in the viewer's own process, and no GPU process is started: each further process
     // maps the engine's library again, and OpenGL alone would load the whole software rasteriser.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    flags += " --single-process --disable-gpu";
+    // Its own complaints stay out of the bell's log; a viewer that crashes is reported by the bell.
+    flags += " --single-process --disable-gpu --log-level=3";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The engine lists its drawing set-up whenever it finds no OpenGL, which here is by design.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }

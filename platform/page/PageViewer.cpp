@@ -74,7 +74,24 @@ void PageViewer::handle(const QByteArray& line) {
     }
 }
 
+namespace {
+
+QtMessageHandler s_defaultHandler = nullptr;
+
+// The viewer draws without OpenGL on purpose; the notes that say so would fill the bell's log.
+void passOverOpenGLNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL context")) ||
+        message.trimmed() == QLatin1String("No suitable graphics backend found") ||
+        message == QLatin1String("Sandboxing disabled by user.")) {
+        return;
+    }
+    s_defaultHandler(type, context, message);
+}
+
+} // namespace
+
 int runPageViewer(int argc, char* argv[]) {
+    s_defaultHandler = qInstallMessageHandler(passOverOpenGLNotes);
     prepareLightWebEngine();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
