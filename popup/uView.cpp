@@ -65,6 +65,9 @@ TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const Han
     wbPage = web.create(this);
     wbPage->setObjectName(QStringLiteral("wbPage"));
     ui->layBell->addWidget(wbPage, 1);
+    // The page may be drawn in a window of its own, which covers every plain widget: the panel that
+    // floats over it needs a window too.
+    ui->pnlCLOSE->setAttribute(Qt::WA_NativeWindow);
     ui->pnlCLOSE->raise();
 
     const std::array<std::pair<QPushButton*, void (TfrmBell::*)()>, 7> webButtons{{

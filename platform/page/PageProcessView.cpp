@@ -14,6 +14,8 @@ namespace {
 
 // Long enough for the web engine's own orderly end, short enough that nothing lingers.
 constexpr int kViewerEndTimeout = 3000;
+// A viewer that ends on its own is started again this many times.
+constexpr int kRestarts = 1;
 
 } // namespace
 
@@ -51,20 +53,41 @@ void PageProcessView::startViewer() {
     m_viewer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(m_viewer, &QProcess::readyReadStandardOutput, this, &PageProcessView::readViewer);
     connect(m_viewer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart || error == QProcess::Crashed) {
-            qWarning("The page viewer %s: %s", error == QProcess::Crashed ? "ended" : "did not start",
-                     qUtf8Printable(m_viewer->errorString()));
-            if (!m_reportedFailure) {
-                m_reportedFailure = true;
-                Q_EMIT loadFinished(false);
-            }
+        if (error == QProcess::FailedToStart) {
+            qWarning("The page viewer did not start: %s", qUtf8Printable(m_viewer->errorString()));
+            reportFailure();
         }
     });
+    connect(m_viewer, &QProcess::finished, this, &PageProcessView::viewerEnded);
     // The page goes into this widget's own window, which the popup's bar around it never covers.
     const WId into = winId();
     m_viewer->start(m_viewerProgram, {QLatin1String(PageProtocol::kIntoOption), QString::number(into)});
     send(PageProtocol::sizeLine(width(), height()));
     send(PageProtocol::openLine(m_address));
+}
+
+void PageProcessView::viewerEnded(int exitCode, QProcess::ExitStatus status) {
+    qWarning("The page viewer ended: %s", status == QProcess::CrashExit
+                                              ? qUtf8Printable(m_viewer->errorString())
+                                              : qUtf8Printable(QStringLiteral("exit code %1").arg(exitCode)));
+    // Its window went with it; a new viewer draws into the same place, once, so that a viewer that
+    // cannot run is not started over and over for as long as the popup stays.
+    if (m_restarts < kRestarts) {
+        ++m_restarts;
+        std::exchange(m_viewer, nullptr)->deleteLater();
+        m_pending.clear();
+        m_title.clear();
+        startViewer();
+        return;
+    }
+    reportFailure();
+}
+
+void PageProcessView::reportFailure() {
+    if (!m_reportedFailure) {
+        m_reportedFailure = true;
+        Q_EMIT loadFinished(false);
+    }
 }
 
 void PageProcessView::Navigate(const QUrl& address) {

@@ -4,11 +4,12 @@
 
 #include <QString>
 
-class QProcess;
+#include <QProcess>
 
 // A page shown by a viewer program of its own (vesmora-page), its window inside this widget: the web
 // engine is loaded only while a page is shown, its drawing never makes the bell's window be composed
-// again, and a page that crashes or hangs takes only the viewer with it.
+// again, and a page that crashes or hangs takes only the viewer with it. A viewer that ends by itself
+// is started again once.
 class PageProcessView : public WebView {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ protected:
 
 private:
     void startViewer();
+    void viewerEnded(int exitCode, QProcess::ExitStatus status);
+    void reportFailure();
     void readViewer();
     void send(const QByteArray& line);
 
@@ -37,6 +40,7 @@ private:
     QByteArray m_pending;
     QString m_title;
     bool m_reportedFailure = false;
+    int m_restarts = 0;
 };
 
 class PageProcessViewFactory : public WebViewFactory {

@@ -131,22 +131,32 @@ protected:
     PageProcessViewFactory pages{viewerProgram()};
 };
 
-TEST_F(ViewerFaultTest, ACrashedViewerIsReportedOnceAndThePopupGoesOn) {
+TEST_F(ViewerFaultTest, ACrashedViewerIsStartedAgainOnceThenReportedAndThePopupGoesOn) {
     start();
     inNextPopup([&](TfrmBell& popup) {
         PageProcessView* view = loadedView(popup);
         ASSERT_TRUE(view);
         EXPECT_EQ(view->title(), str("Vesmora"));
         QSignalSpy reports(view, &WebView::loadFinished);
-        const qint64 viewer = view->viewerProcessId();
-        ASSERT_NE(viewer, 0);
-        ::kill(static_cast<pid_t>(viewer), SIGKILL);
+        const qint64 first = view->viewerProcessId();
+        ASSERT_NE(first, 0);
+        ::kill(static_cast<pid_t>(first), SIGKILL);
+        // A new viewer shows the page again in the same place.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() == 1; }, 30000)) << "no second viewer";
+        EXPECT_TRUE(reports.takeFirst().first().toBool());
+        EXPECT_EQ(view->title(), str("Vesmora"));
+        const qint64 second = view->viewerProcessId();
+        EXPECT_NE(second, first);
+        ASSERT_NE(second, 0);
+
+        // Once more, and the page is given up: a failed load, told once, and no third viewer.
+        ::kill(static_cast<pid_t>(second), SIGKILL);
         EXPECT_TRUE(QTest::qWaitFor([&] { return reports.size() == 1; }, 5000));
         ASSERT_EQ(reports.size(), 1);
         EXPECT_FALSE(reports.first().first().toBool()) << "a crash is a page that failed";
         expectTheBarWorking(popup);
-        QTest::qWait(300);
-        EXPECT_EQ(reports.size(), 1) << "reported once";
+        EXPECT_EQ(reports.size(), 1) << "told once";
+        EXPECT_EQ(view->viewerProcessId(), 0) << "no viewer started again";
     });
     h.tickAt(H::at(0, 8, 0));
     expectTheNextRing();

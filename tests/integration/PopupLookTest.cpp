@@ -335,7 +335,7 @@ TEST_F(PopupLookTest, MaximisedThePageFillsTheScreenWithoutTheBar) {
 }
 
 // Disabled while the page's window covers the close panel, which is drawn in the popup's own window.
-TEST_F(PopupLookTest, DISABLED_MaximisedTheCloseButtonFloatsOverThePage) {
+TEST_F(PopupLookTest, MaximisedTheCloseButtonFloatsOverThePage) {
     // uView.ui: the close panel at (73, 486), 72 by 78, its button at (11, 11) in it, 48 by 54.
     const QRect panel(73, 486, 72, 78);
     const QRect button(84, 497, 48, 54);
