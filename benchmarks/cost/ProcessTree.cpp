@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringList>
+#include <QFileInfo>
 
 #include <map>
 #include <optional>
@@ -51,9 +51,7 @@ qint64 statusKiB(qint64 pid, const QByteArray& key) {
     return 0;
 }
 
-} // namespace
-
-TreeSample sampleTree(qint64 rootPid) {
+std::map<qint64, Stat> allProcesses() {
     std::map<qint64, Stat> all;
     for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool numeric = false;
@@ -64,6 +62,10 @@ TreeSample sampleTree(qint64 rootPid) {
             }
         }
     }
+    return all;
+}
+
+std::vector<qint64> treeOf(qint64 rootPid, const std::map<qint64, Stat>& all) {
     std::vector<qint64> tree{rootPid};
     for (std::size_t i = 0; i < tree.size(); ++i) {
         for (const auto& [pid, stat] : all) {
@@ -72,6 +74,76 @@ TreeSample sampleTree(qint64 rootPid) {
             }
         }
     }
+    return tree;
+}
+
+} // namespace
+
+std::vector<qint64> treeProcesses(qint64 rootPid) {
+    const std::map<qint64, Stat> all = allProcesses();
+    std::vector<qint64> tree;
+    for (const qint64 pid : treeOf(rootPid, all)) {
+        if (all.count(pid) > 0) {
+            tree.push_back(pid);
+        }
+    }
+    return tree;
+}
+
+QString programOf(qint64 pid) {
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+
+QStringList commandLineOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    QStringList arguments;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& argument : file.readAll().split('\0')) {
+            if (!argument.isEmpty()) {
+                arguments << QString::fromLocal8Bit(argument);
+            }
+        }
+    }
+    return arguments;
+}
+
+std::vector<qint64> allProcessIds() {
+    std::vector<qint64> pids;
+    for (const auto& [pid, stat] : allProcesses()) {
+        pids.push_back(pid);
+    }
+    return pids;
+}
+
+std::vector<qint64> processesRunning(const QString& program) {
+    std::vector<qint64> found;
+    for (const auto& [pid, stat] : allProcesses()) {
+        if (programOf(pid) == program) {
+            found.push_back(pid);
+        }
+    }
+    return found;
+}
+
+QStringList webEngineLibraries(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList libraries;
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return libraries;
+    }
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && line.contains("libQt6WebEngine")) {
+            libraries << QString::fromLocal8Bit(line.mid(path));
+        }
+    }
+    libraries.removeDuplicates();
+    return libraries;
+}
+
+TreeSample sampleTree(qint64 rootPid) {
+    const std::map<qint64, Stat> all = allProcesses();
+    const std::vector<qint64> tree = treeOf(rootPid, all);
     TreeSample sample;
     const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
     for (const qint64 pid : tree) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
@@ -17,3 +19,16 @@ struct TreeSample {
 };
 
 TreeSample sampleTree(qint64 rootPid);
+
+// The process and every process under it, the root first.
+std::vector<qint64> treeProcesses(qint64 rootPid);
+// The program file a process runs, empty when it has ended or cannot be read.
+QString programOf(qint64 pid);
+// The arguments it was started with, its own name first.
+QStringList commandLineOf(qint64 pid);
+// Every process on the machine.
+std::vector<qint64> allProcessIds();
+// Every process on the machine that runs that program file.
+std::vector<qint64> processesRunning(const QString& program);
+// The Qt WebEngine libraries the process has mapped, each once.
+QStringList webEngineLibraries(qint64 pid);

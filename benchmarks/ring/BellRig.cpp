@@ -59,10 +59,11 @@ ProgramFolder::ProgramFolder() {
     m_problem = StoreSchema::createFile(dir() + StoreSchema::kFileName, AppSettings{}.databasePassword);
 }
 
-bool ProgramFolder::copyFromBin(const QString& name) {
+bool ProgramFolder::copyFromBin(const QString& name, const QString& as) {
     const QString from = qEnvironmentVariable("VESMORA_BIN_DIR") + QLatin1Char('/') + name;
-    QDir().mkpath(QFileInfo(dir() + name).absolutePath());
-    if (!QFile::copy(from, dir() + name)) {
+    const QString to = dir() + (as.isEmpty() ? name : as);
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    if (!QFile::copy(from, to)) {
         m_problem = QStringLiteral("cannot copy ") + from + QStringLiteral(" (is VESMORA_BIN_DIR set?)");
         return false;
     }

@@ -6,10 +6,10 @@
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
 #include "Journal.h"
+#include "PageProcessView.h"
 #include "QtMediaPlayer.h"
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
-#include "QtWebViewFactory.h"
 #include "SoundPlayer.h"
 #include "XdgAutoStart.h"
 #include "uJadual.h"
@@ -48,8 +48,9 @@ public:
     // With a trailing separator.
     QString dir() const { return m_dir.path() + QLatin1Char('/'); }
 
-    // Copies a file (a path under VESMORA_BIN_DIR) into the folder; false and a problem when it cannot.
-    bool copyFromBin(const QString& name);
+    // Copies a file (a path under VESMORA_BIN_DIR) into the folder, under another name when given; false
+    // and a problem when it cannot.
+    bool copyFromBin(const QString& name, const QString& as = QString());
     // One timetable row; start as "HH:MM:SS".
     bool addSession(const QString& day, const QString& start, const QString& activity, const QString& tone1,
                     const QString& media = QString());
@@ -104,7 +105,7 @@ private:
 };
 
 // The services of the program as it is started for real, except the boxes, the notification area and
-// the shell, which do not take part in a ring.
+// the shell, which do not take part in a ring. The popup's page is shown by the built viewer program.
 struct RealServices {
     explicit RealServices(const QString& autoStartRoot)
         : autoStart(autoStartRoot + QStringLiteral("xdg-autostart"), autoStartRoot + QStringLiteral("user")) {
@@ -119,7 +120,7 @@ struct RealServices {
     TimedSound sound{*realSound};
     QtMediaPlayer media;
     QtSpeech speech;
-    QtWebViewFactory web;
+    PageProcessViewFactory web{qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/vesmora-page")};
     Journal journal;
     FakeTrayIcon tray{journal};
     FakeShell shell{journal};

@@ -5,11 +5,11 @@
 #include "BellRig.h"
 #include "DesktopSound.h"
 #include "MonitorCapture.h"
+#include "PageViews.h"
 #include "QtSoundPlayer.h"
 #include "Stats.h"
 #include "StoreSchema.h"
 #include "SystemClock.h"
-#include "WebEngineSetup.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -52,7 +52,7 @@ struct Series {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    prepareWebEngine();
+    preparePageViews();
     QApplication app(argc, argv);
     const bool quick = quickRun();
     const int ringsEach = quick ? 6 : 20;
