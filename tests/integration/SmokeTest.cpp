@@ -278,6 +278,10 @@ TEST_F(SmokeTest, MissingFilesAreToldWithoutHoldingUpTheRing) {
 
 // In edit mode: the pickers and "Delete record?" open above the main window, which stays on top.
 TEST_F(SmokeTest, EditModesDialogsOpenAboveTheWindow) {
+    // Edit mode opens on today's sessions, and the sample week has none at the weekend: the navigator's
+    // delete needs a row.
+    const QString today = QLocale::c().toString(QDate::currentDate(), str("ddd")).toUpper();
+    ASSERT_NO_FATAL_FAILURE(importRows(today + str(",00:00:01,,Early duty,DoorBell1,,T,,,\n")));
     QString window;
     ASSERT_NO_FATAL_FAILURE(startOnTheSampleTimetable(window));
     auto click = [&](int x, int y) {
