@@ -65,9 +65,12 @@ TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const Han
     wbPage = web.create(this);
     wbPage->setObjectName(QStringLiteral("wbPage"));
     ui->layBell->addWidget(wbPage, 1);
-    // The page may be drawn in a window of its own, which covers every plain widget: the panel that
-    // floats over it needs a window too.
-    ui->pnlCLOSE->setAttribute(Qt::WA_NativeWindow);
+    // A page drawn in a window of its own covers every plain widget: the panel that floats over it
+    // then needs a window too. One drawn in the popup's own keeps it plain, as a child window there
+    // would be composed through OpenGL with it.
+    if (wbPage->testAttribute(Qt::WA_NativeWindow)) {
+        ui->pnlCLOSE->setAttribute(Qt::WA_NativeWindow);
+    }
     ui->pnlCLOSE->raise();
 
     const std::array<std::pair<QPushButton*, void (TfrmBell::*)()>, 7> webButtons{{

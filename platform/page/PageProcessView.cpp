@@ -21,6 +21,8 @@ constexpr int kRestarts = 1;
 
 PageProcessView::PageProcessView(const QString& viewerProgram, QWidget* parent)
     : WebView(parent), m_viewerProgram(viewerProgram) {
+    // The viewer's window goes inside this one, made with its window when that is shown.
+    setAttribute(Qt::WA_NativeWindow);
     // White, as the page is, until the viewer's window covers it.
     setAutoFillBackground(true);
     QPalette white = palette();
