@@ -9,12 +9,8 @@
 #include "QtTrayIcon.h"
 #include "QtWaveRecorder.h"
 #include "SingleInstance.h"
+#include "SystemAutoStart.h"
 #include "SystemClock.h"
-#ifdef Q_OS_WIN
-#include "WindowsAutoStart.h"
-#else
-#include "XdgAutoStart.h"
-#endif
 #include "uJadual.h"
 
 #include <QApplication>
@@ -46,15 +42,11 @@ int main(int argc, char* argv[]) {
     QtSpeech speech;
     const std::unique_ptr<WebViewFactory> web = createPageViews();
     QtTrayIcon tray;
-#ifdef Q_OS_WIN
-    WindowsAutoStart autoStart;
-#else
-    XdgAutoStart autoStart(settings.autoStartFolder, XdgAutoStart::defaultUserFolder());
-#endif
+    const std::unique_ptr<AutoStart> autoStart = createSystemAutoStart(settings.autoStartFolder);
     QtShell shell;
     QtWaveRecorder recorder;
     TfrmMain frmMain(
-        Services{clock, dialogs, *sound, MediaPlayer1, speech, *web, tray, autoStart, shell, recorder},
+        Services{clock, dialogs, *sound, MediaPlayer1, speech, *web, tray, *autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {

@@ -3,6 +3,7 @@
 #include "uJadual.h"
 
 #include "Errors.h"
+#include "FileNameRules.h"
 #include "Text.h"
 #include "ui_uJadual.h"
 

@@ -2,12 +2,6 @@
 
 #include <QString>
 
-// Leading and trailing blanks and control characters removed.
-QString trimmed(const QString& text);
-
-// The message with "." appended when its last character sorts after ".".
-QString withClosingPeriod(const QString& message);
-
 // Whether the name, with the extension appended, names a file directly inside a folder on this
 // system: no separator, not "." or "..", no control character, nothing the file system refuses.
 bool isPlainFileName(const QString& name, const QString& extension);
