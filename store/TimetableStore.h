@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Session.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class SqlCipherDatabase;
+
+// The encrypted timetable file: its sessions as records in the week order and its saved settings.
+// Every change is written to the file at once. Errors are DatabaseErrors with the texts users know,
+// each led by the name of the part that raised it ("dbVesmora: ", "tblJADUAL: ", "tblSETINGAN: ").
+class TimetableStore {
+public:
+    TimetableStore();
+    ~TimetableStore();
+    TimetableStore(const TimetableStore&) = delete;
+    TimetableStore& operator=(const TimetableStore&) = delete;
+
+    // Opens an existing file; a file already open is closed first. Throws WrongPasswordError when the
+    // password does not open it (the caller may ask for another and try again), DatabaseError else.
+    void open(const QString& path, const QString& password);
+    void close();
+    bool isOpen() const;
+    const QString& path() const { return m_path; }
+
+    // Every session, in the week order: Monday's to Sunday's, then the other day codes; within a day
+    // by code, then start (none first), then in the order they were added.
+    std::vector<Session> sessions() const;
+    // A new session; returns it with its id.
+    Session add(Session session);
+    void update(const Session& session);
+    void remove(qint64 id);
+    // In one transaction: every session removed, then these added in their order.
+    void replaceAll(const std::vector<Session>& sessions);
+
+    // The most characters the column holds as the file declares it; 0 when it sets no limit.
+    int columnLength(const QString& column) const;
+    // Throws the error a text too long for the column raises.
+    void checkLength(const QString& column, const QString& text) const;
+
+    // The value of the settings row of that code; nullopt when there is no such row.
+    std::optional<QString> setting(const QString& code) const;
+    // Stores the value in the settings row of that code; false, and nothing written, when there is none.
+    bool setSetting(const QString& code, const QString& value);
+
+private:
+    QString m_path;
+    std::unique_ptr<SqlCipherDatabase> m_engine;
+};
+
+// Whether a comes before b in the week order.
+bool inWeekOrder(const Session& a, const Session& b);
