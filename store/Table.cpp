@@ -424,7 +424,10 @@ void Table::SetRecNo(int recNo) {
 }
 
 QString Table::DisplayText(int recNo, int fieldIndex) const {
-    const Field& field = *m_fields.at(fieldIndex);
+    return m_fields.at(fieldIndex)->textOf(storedValue(recNo, fieldIndex));
+}
+
+QString Table::storedValue(int recNo, int fieldIndex) const {
     const std::vector<QString>* values = nullptr;
     int viewPos = recNo;
     if (m_state == DataSetState::Insert) {
@@ -442,7 +445,7 @@ QString Table::DisplayText(int recNo, int fieldIndex) const {
         }
         values = &m_rows[m_view[viewPos]].values;
     }
-    return field.textOf(values->at(fieldIndex));
+    return values->at(fieldIndex);
 }
 
 bool Table::FindKey(const QString& value) {

@@ -57,6 +57,8 @@ public:
     void SetRecNo(int recNo);
     // The display text of a field in the admitted row at that position.
     QString DisplayText(int recNo, int fieldIndex) const;
+    // The stored text of a field in the admitted row at that position, as the file holds it.
+    QString storedValue(int recNo, int fieldIndex) const;
 
     bool FindKey(const QString& value);
 

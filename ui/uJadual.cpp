@@ -17,25 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString kSesStart = QStringLiteral("SesStart");
-
-// A local date and time of day as one count of seconds, so that times compare as the clock on
-// the wall reads them, whatever the time zone or daylight saving time does.
-qint64 wallSecond(QDate date, QTime time) {
-    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
-}
-
-// The real time since the wall clock passed a start that many seconds ago. The hour that the clock
-// skips when daylight saving time begins takes no time: a start in it is not late at all.
-qint64 lateness(const QDateTime& now, qint64 wallSeconds) {
-    const qint64 skipped = now.offsetFromUtc() - now.addSecs(-wallSeconds).offsetFromUtc();
-    return wallSeconds - std::max<qint64>(skipped, 0);
-}
-
-} // namespace
-
 TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regional, QString programFilePath,
                    QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()), m_services(services),
@@ -45,7 +26,9 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
       m_tblJADUAL(m_dbVesmora, QStringLiteral("tblJADUAL"), StoreSchema::kTimetable),
       m_tblSETINGAN(m_dbVesmora, QStringLiteral("tblSETINGAN"), StoreSchema::kSettings),
       m_dsJADUAL(QStringLiteral("dsJADUAL"), &m_tblJADUAL),
-      m_dsSETINGAN(QStringLiteral("dsSETINGAN"), &m_tblSETINGAN) {
+      m_dsSETINGAN(QStringLiteral("dsSETINGAN"), &m_tblSETINGAN),
+      m_announcer(services.clock, services.sound, services.media, services.speech, services.dialogs,
+                  m_guard.title()) {
     ui->setupUi(this);
     // The design's font is 11 pixels high; a point size would grow with the screen's resolution.
     QFont designFont = font();
@@ -73,7 +56,7 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
     ui->bbtMin->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
 
     ui->dbeNextSesStart->setDataSource(&m_dsJADUAL);
-    ui->dbeNextSesStart->setDataField(kSesStart);
+    ui->dbeNextSesStart->setDataField(QStringLiteral("SesStart"));
     ui->dbeNextActivity->setDataSource(&m_dsJADUAL);
     ui->dbeNextActivity->setDataField(QStringLiteral("Activity"));
     ui->DBGrid1->setDataSource(&m_dsJADUAL);
@@ -110,8 +93,10 @@ QString TfrmMain::appDirOf(const QString& programFilePath) {
 }
 
 void TfrmMain::FormCreate() {
-    m_dayDate = m_services.clock.now().date();
+    // A day whose store fails to open rings nothing, and is not started again until the next one.
+    m_scheduler.startDay(m_services.clock.now().date(), {});
     m_appDir = appDirOf(m_programFilePath);
+    m_announcer.setProgramFolder(m_appDir);
     m_timerOn = true;
     setProcessFormats();
     try {
@@ -214,37 +199,45 @@ void TfrmMain::selectToday() {
     m_tblJADUAL.First();
     const QDate today = m_services.clock.now().date();
     m_todayCode = StoreSchema::kDayCodes.at(today.dayOfWeek() % 7);
-    m_dayDate = today;
     m_tblJADUAL.SetFilter(QStringLiteral("TheDay=\"%1\"").arg(m_todayCode));
     m_tblJADUAL.SetFiltered(true);
+    m_scheduler.startDay(today, todaysSessions());
+}
+
+std::vector<Session> TfrmMain::todaysSessions() const {
+    std::vector<Session> sessions;
+    if (!m_tblJADUAL.Active()) {
+        return sessions;
+    }
+    const auto column = [this](const char* name) {
+        return m_tblJADUAL.FieldByName(QString::fromLatin1(name)).Index();
+    };
+    const int day = column("TheDay"), start = column("SesStart"), stop = column("SesStop"),
+              activity = column("Activity"), tone1 = column("Tone1"), tone2 = column("Tone2"),
+              media = column("Media"), text = column("TXT"), wav = column("WAV"), mp3 = column("MP3");
+    const QString storedTime = QStringLiteral("HH:mm:ss");
+    const int count = m_tblJADUAL.RecordCount();
+    sessions.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        const auto value = [&](int field) {
+            return m_tblJADUAL.storedValue(row, field);
+        };
+        sessions.push_back(Session{0, value(day), QTime::fromString(value(start), storedTime),
+                                   QTime::fromString(value(stop), storedTime), value(activity), value(tone1),
+                                   value(tone2), value(media), value(text), value(wav), value(mp3)});
+    }
+    return sessions;
 }
 
 void TfrmMain::btnSesStartPosClick() {
-    positionAt(m_services.clock.now(), 0);
+    m_scheduler.skipPassedSessions(m_services.clock.now());
+    showSchedulerCursor();
 }
 
-void TfrmMain::positionAt(const QDateTime& now, int graceSeconds) {
-    const qint64 from = wallSecond(now.date(), now.time()) - graceSeconds;
-    while (!m_tblJADUAL.Eof()) {
-        const QTime start = m_tblJADUAL.FieldByName(kSesStart).AsDateTime().time();
-        if (wallSecond(m_dayDate, start) >= from) {
-            break;
-        }
-        m_tblJADUAL.Next();
+void TfrmMain::showSchedulerCursor() {
+    if (m_tblJADUAL.Active() && m_scheduler.cursorRow() >= 0) {
+        m_tblJADUAL.SetRecNo(m_scheduler.cursorRow());
     }
-    // Sessions before this second are passed over; one starting in it is still to come.
-    m_examinedUpTo = std::max(m_examinedUpTo, from - 1);
-}
-
-bool TfrmMain::noticeClockSetBack(const QDateTime& now) {
-    // A wall clock that goes back with the real time going on is the time zone's (summer time ending):
-    // that hour rings nothing twice. Real time going back is a correction of the clock.
-    const bool setBack = m_lastTrigger.isValid() && now.secsTo(m_lastTrigger) > kClockSetBackSeconds;
-    m_lastTrigger = now;
-    if (setBack) {
-        m_examinedUpTo = wallSecond(now.date(), now.time()) - 1;
-    }
-    return setBack;
 }
 
 void TfrmMain::tmrTriggerTimer() {
@@ -255,7 +248,7 @@ void TfrmMain::tmrTriggerTimer() {
     const QString text = FormatSettings::clockText(now.time());
     if (ui->edtTrigger->text() != text) {
         ui->edtTrigger->setText(text);
-    } else if (now.date() != m_dayDate) {
+    } else if (now.date() != m_scheduler.date()) {
         // The clock moved by whole days: the text is the same, the day is not.
         m_guard([this] { edtTriggerChange(); });
     }
@@ -265,56 +258,22 @@ void TfrmMain::edtTriggerChange() {
     if (!m_timerOn) {
         return;
     }
-    const QDateTime now = m_services.clock.now();
-    if (noticeClockSetBack(now) && now.date() == m_dayDate && m_tblJADUAL.Active()) {
-        // As at start-up: the sessions from now on ring at their time.
-        m_tblJADUAL.First();
-        btnSesStartPosClick();
-    }
-    if (now.date() != m_dayDate) {
+    RingScheduler::Tick tick = m_scheduler.tick(m_services.clock.now());
+    if (tick.newDay) {
         FormCreate();
+        tick = m_scheduler.tick(m_services.clock.now());
     }
-    if (const auto startSecond = sessionDue(m_services.clock.now())) {
-        ringCurrentSession(*startSecond);
+    showSchedulerCursor();
+    if (tick.ring) {
+        ringSession(*tick.ring);
     }
 }
 
-std::optional<qint64> TfrmMain::sessionDue(const QDateTime& now) {
-    if (!m_tblJADUAL.Active()) {
-        return std::nullopt;
-    }
-    const qint64 nowSecond = wallSecond(now.date(), now.time());
-    while (!m_tblJADUAL.IsEmpty() && !m_tblJADUAL.Eof()) {
-        const Field& start = m_tblJADUAL.FieldByName(kSesStart);
-        if (!start.IsNull()) {
-            const qint64 startSecond = wallSecond(m_dayDate, start.AsDateTime().time());
-            if (startSecond > nowSecond) {
-                break;
-            }
-            if (startSecond > m_examinedUpTo && lateness(now, nowSecond - startSecond) <= kGraceSeconds) {
-                return startSecond;
-            }
-        }
-        // Without a start, rung already, or missed by more than the grace: it never rings.
-        m_tblJADUAL.Next();
-    }
-    m_examinedUpTo = std::max(m_examinedUpTo, nowSecond);
-    return std::nullopt;
-}
-
-void TfrmMain::ringCurrentSession(qint64 startSecond) {
-    ui->edtLastSession->setText(trimmed(ui->dbeNextSesStart->text()));
-    ui->edtLastActivity->setText(trimmed(ui->dbeNextActivity->text()));
-    const QString Tone1 = m_tblJADUAL.FieldByName(QStringLiteral("Tone1")).AsString();
-    const QString Media = m_tblJADUAL.FieldByName(QStringLiteral("Media")).AsString();
-    const QString WAV = m_tblJADUAL.FieldByName(QStringLiteral("WAV")).AsString();
-    const QString MP3 = m_tblJADUAL.FieldByName(QStringLiteral("MP3")).AsString();
-    const QString Tone2 = m_tblJADUAL.FieldByName(QStringLiteral("Tone2")).AsString();
-    // Sessions sharing this start may still ring at the next tick.
-    m_examinedUpTo = startSecond - 1;
-    m_tblJADUAL.Next();
-    if (m_tblJADUAL.Eof()) {
+void TfrmMain::ringSession(const Session& session) {
+    ui->edtLastSession->setText(trimmed(m_formats.longTimeText(session.start)));
+    ui->edtLastActivity->setText(trimmed(session.activity));
+    if (m_scheduler.dayOver()) {
         setWindowTitle(endOfDayCaption());
     }
-    PlayAnnouncement(Tone1, Media, WAV, MP3, Tone2);
+    announce(session);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Announcer.h"
 #include "AppSettings.h"
 #include "AutoStart.h"
 #include "DataSource.h"
 #include "Database.h"
 #include "FormatSettings.h"
 #include "HandlerGuard.h"
+#include "RingScheduler.h"
 #include "Services.h"
 #include "Table.h"
 #include "TrayIcon.h"
@@ -16,9 +18,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <limits>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,9 +39,6 @@ class TfrmMain : public QWidget {
 public:
     static constexpr int kWatchHeight = 471;
     static constexpr int kEditHeight = 600;
-    static constexpr int kGraceSeconds = 60;
-    // Real time going back by more than this is the clock set back, not a tick's jitter.
-    static constexpr int kClockSetBackSeconds = 1;
     // How long one recording of the announcement recorder lasts.
     static constexpr quint32 kRecordMs = 7100;
 
@@ -112,6 +109,7 @@ public:
     const QString& TodayCode() const { return m_todayCode; }
 
     Table& tblJADUAL() { return m_tblJADUAL; }
+    const RingScheduler& scheduler() const { return m_scheduler; }
     // The bell popup most recently opened, until a popup closes.
     TfrmBell* frmBell() const { return m_frmBell; }
 
@@ -123,10 +121,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-    // The announcement of the session that has just rung; returns when it is over.
-    virtual void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
-                                  const QString& MP3, const QString& Tone2);
-    void PlayTone(const QString& tone);
+    // The announcement of the session that has just rung, and its popup; returns when both are over.
+    virtual void announce(const Session& session);
     // Closes a popup still open and shows a new one; returns when it has been closed.
     virtual void OpenBellPopup();
 
@@ -139,20 +135,12 @@ private:
     void setProcessFormats();
     void openStore();
     void selectToday();
-    // Puts the cursor on the first session from graceSeconds before now on; those before are passed over.
-    void positionAt(const QDateTime& now, int graceSeconds);
-    // True, once, when the real time has gone back since the last trigger: every second from now on is
-    // to be examined again.
-    bool noticeClockSetBack(const QDateTime& now);
-    // Passes over the sessions that can no longer ring; the start second of the current one when it
-    // rings now.
-    std::optional<qint64> sessionDue(const QDateTime& now);
-    void ringCurrentSession(qint64 startSecond);
+    // Today's sessions as the timetable holds them, in the order they ring.
+    std::vector<Session> todaysSessions() const;
+    // The grid and the next session's boxes follow the scheduler's cursor.
+    void showSchedulerCursor();
+    void ringSession(const Session& session);
     void showMessage(const QString& text);
-    // A ring's messages wait for nobody: the sequence goes on with the box still open.
-    void showNotice(const QString& text);
-    // Runs one sound step; an error is reported and skips the rest of the step.
-    template <typename Step> void reportingSoundErrors(Step&& step);
     void showBellPopup(bool replaceOpen);
     BellPages bellPages() const;
     // The sessions of the current day filter and the position of the next one, as JSON.
@@ -201,6 +189,8 @@ private:
     RecorderOpenParms OpenParms;
     RecorderRecordParms RecordParms;
     RecorderSaveParms SaveParms;
+    RingScheduler m_scheduler;
+    Announcer m_announcer;
     AlignedSecondTimer* m_tmrTrigger = nullptr;
     TfrmBell* m_frmBell = nullptr;
 
@@ -217,10 +207,4 @@ private:
     bool m_timerOn = false;
     QString m_appDir;
     QString m_todayCode;
-    // The date the start-up sequence last ran for; a tick on another date starts the new day.
-    QDate m_dayDate;
-    // Every session starting at or before this wall-clock second has rung or been passed over.
-    qint64 m_examinedUpTo = std::numeric_limits<qint64>::min();
-    // The time the trigger last ran at, to tell a clock set back.
-    QDateTime m_lastTrigger;
 };

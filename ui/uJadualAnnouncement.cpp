@@ -1,32 +1,16 @@
 // The announcement of a session that has just begun, and the bell popup that ends it.
 #include "uJadual.h"
 
-#include "Clock.h"
 #include "Dialogs.h"
-#include "MediaPlayer.h"
-#include "SoundPlayer.h"
 #include "Speech.h"
 #include "Text.h"
 #include "uView.h"
 #include "ui_uJadual.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-namespace {
-
-const QString kToneExtension = QStringLiteral(".wav");
-constexpr int kToneWait = 1000;
-constexpr int kFileWait = 5000;
-
-bool fileExists(const QString& path) {
-    return QFileInfo(path).isFile();
-}
-
-} // namespace
 
 QUrl TfrmMain::pageUrl(const QString& appDir, const QString& address) {
     if (QDir::isAbsolutePath(address)) {
@@ -43,80 +27,10 @@ void TfrmMain::showMessage(const QString& text) {
     m_services.dialogs.showMessage(m_guard.title(), text);
 }
 
-void TfrmMain::showNotice(const QString& text) {
-    m_services.dialogs.showNotice(m_guard.title(), text);
-}
-
-template <typename Step> void TfrmMain::reportingSoundErrors(Step&& step) {
-    try {
-        step();
-    } catch (const Error& error) {
-        showNotice(error.typeName() + QStringLiteral(" error raised, with message : ") + error.message());
-    } catch (const std::exception& error) {
-        showNotice(QStringLiteral("Exception error raised, with message : ") +
-                   QString::fromLocal8Bit(error.what()));
-    }
-}
-
-void TfrmMain::PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
-                                const QString& MP3, const QString& Tone2) {
+void TfrmMain::announce(const Session& session) {
     // Released once the popup has closed.
-    std::unique_ptr<Voice> voice;
-    PlayTone(Tone1);
-    if (Media == QLatin1String("T")) {
-        const QString text = trimmed(ui->edtLastActivity->text());
-        if (!text.isEmpty()) {
-            try {
-                voice = m_services.speech.createVoice();
-                voice->Speak(text);
-            } catch (...) {
-                // Without speech the announcement is silent; the ring goes on.
-            }
-        }
-    } else if (Media == QLatin1String("W")) {
-        const QString name = trimmed(WAV);
-        if (!name.isEmpty()) {
-            const QString path = m_appDir + name;
-            if (!fileExists(path)) {
-                showNotice(QStringLiteral("file ") + name + QStringLiteral(" not found."));
-            } else {
-                reportingSoundErrors([&] {
-                    m_services.sound.play(path);
-                    m_services.clock.sleep(kFileWait);
-                });
-            }
-        }
-    } else if (Media == QLatin1String("M")) {
-        const QString name = trimmed(MP3);
-        if (!name.isEmpty() && fileExists(m_appDir + name)) {
-            reportingSoundErrors([&] {
-                MediaPlayer& MediaPlayer1 = m_services.media;
-                MediaPlayer1.Close();
-                MediaPlayer1.SetFileName(m_appDir + name);
-                MediaPlayer1.Open();
-                MediaPlayer1.Play();
-                m_services.clock.sleep(kFileWait);
-            });
-        }
-    }
-    PlayTone(Tone2);
+    const std::unique_ptr<Voice> voice = m_announcer.announce(session);
     OpenBellPopup();
-}
-
-void TfrmMain::PlayTone(const QString& tone) {
-    const QString name = trimmed(tone);
-    if (name.isEmpty()) {
-        return;
-    }
-    const QString path = m_appDir + name + kToneExtension;
-    if (!fileExists(path)) {
-        showNotice(QStringLiteral("file ") + name + kToneExtension + QStringLiteral(" not found."));
-        return;
-    }
-    reportingSoundErrors([&] {
-        m_services.sound.play(path);
-        m_services.clock.sleep(kToneWait);
-    });
 }
 
 void TfrmMain::OpenBellPopup() {
@@ -141,7 +55,8 @@ QString TfrmMain::timetableFragment() const {
                             {QStringLiteral("stop"), m_tblJADUAL.DisplayText(row, stop)},
                             {QStringLiteral("activity"), m_tblJADUAL.DisplayText(row, activity)}});
         }
-        next = m_tblJADUAL.Eof() ? count : m_tblJADUAL.RecNo();
+        // Watching, the cursor is the scheduler's; editing, the form's.
+        next = m_timerOn ? m_scheduler.nextIndex() : m_tblJADUAL.Eof() ? count : m_tblJADUAL.RecNo();
     }
     const QJsonObject day{{QStringLiteral("day"), m_todayCode},
                           {QStringLiteral("next"), next},

@@ -181,9 +181,8 @@ void TfrmMain::bbtTimerClick() {
     ui->pnlEditJadual->hide();
     ui->DBNavigator1->hide();
     // A session that started while the clock stood still rings at once if a late tick still would.
-    const QDateTime now = m_services.clock.now();
-    noticeClockSetBack(now);
-    positionAt(now, kGraceSeconds);
+    m_scheduler.resume(todaysSessions(), m_services.clock.now());
+    showSchedulerCursor();
     placeWindow(kWatchHeight);
     ui->pnlUpDown->hide();
     ui->bbtEXIT->show();

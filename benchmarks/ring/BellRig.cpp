@@ -95,12 +95,11 @@ bool ProgramFolder::writeIni() {
     return true;
 }
 
-void WatchedMain::PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
-                                   const QString& MP3, const QString& Tone2) {
+void WatchedMain::announce(const Session& session) {
     if (onAnnouncement) {
         onAnnouncement();
     }
-    TfrmMain::PlayAnnouncement(Tone1, Media, WAV, MP3, Tone2);
+    TfrmMain::announce(session);
 }
 
 void WatchedMain::OpenBellPopup() {

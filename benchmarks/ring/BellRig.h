@@ -75,8 +75,7 @@ public:
     std::function<void()> whilePopupOpen;
 
 protected:
-    void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV, const QString& MP3,
-                          const QString& Tone2) override;
+    void announce(const Session& session) override;
     void OpenBellPopup() override;
 };
 

@@ -43,7 +43,7 @@ protected:
             {str(s.activity), str(s.tone1), str(s.media), str(s.wav), str(s.mp3), str(s.tone2)});
         h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"), str("W"));
         RecordingMain& w = h.start(H::at(0, 7, 59, 59));
-        w.announce = true;
+        w.announceRings = true;
         h.journal.clear();
         h.tickAt(H::at(0, 8, 0));
         EXPECT_EQ(w.rings.size(), 1u);

@@ -6,18 +6,18 @@
 
 #include <gtest/gtest.h>
 
-void RecordingMain::PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV,
-                                     const QString& MP3, const QString& Tone2) {
+void RecordingMain::announce(const Session& session) {
     auto edit = [this](const char* name) {
         return findChild<QLineEdit*>(QString::fromLatin1(name))->text();
     };
     rings.push_back(Ring{m_clock.now(), edit("edtLastSession"), edit("edtLastActivity"),
-                         edit("dbeNextSesStart"), edit("dbeNextActivity"), Tone1, Media, WAV, MP3, Tone2});
+                         edit("dbeNextSesStart"), edit("dbeNextActivity"), session.tone1, session.media,
+                         session.wav, session.mp3, session.tone2});
     if (duringAnnouncement) {
         duringAnnouncement();
     }
-    if (announce || openPopups) {
-        TfrmMain::PlayAnnouncement(Tone1, Media, WAV, MP3, Tone2);
+    if (announceRings || openPopups) {
+        TfrmMain::announce(session);
     }
 }
 

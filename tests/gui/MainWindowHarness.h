@@ -35,15 +35,12 @@ public:
     // Runs inside the announcement: a long one, or a tick arriving in its modal loop.
     std::function<void()> duringAnnouncement;
     // Off: a ring is only recorded. On: it is announced, with the popup only noted in the journal.
-    bool announce = false;
+    bool announceRings = false;
     // On: the popups are real and shown modally.
     bool openPopups = false;
 
-    using TfrmMain::PlayTone;
-
 protected:
-    void PlayAnnouncement(const QString& Tone1, const QString& Media, const QString& WAV, const QString& MP3,
-                          const QString& Tone2) override;
+    void announce(const Session& session) override;
     void OpenBellPopup() override;
 
 private:

@@ -266,7 +266,7 @@ TEST(MainWindowTest, StartedAfterTheLastSessionNothingRings) {
     RecordingMain& w = h.start(H::at(0, 10, 0));
     EXPECT_EQ(h.text("dbeNextSesStart"), str("9:20:00 AM"));
     EXPECT_EQ(h.text("dbeNextActivity"), str("Science"));
-    EXPECT_TRUE(w.tblJADUAL().Eof());
+    EXPECT_TRUE(w.scheduler().dayOver());
     h.runUntil(H::at(0, 23, 59, 59));
     EXPECT_TRUE(w.rings.empty());
     EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01"));

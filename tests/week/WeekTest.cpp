@@ -149,14 +149,14 @@ std::vector<ExpectedRing> expectedRings(const Scenario& s) {
                 // The clock stands still in edit mode: a start passed there, longer ago than the grace
                 // when edit mode is left, never rings.
                 const bool inEditMode = std::any_of(s.visits.begin(), s.visits.end(), [&](const Visit& v) {
-                    return wallKey(v.enter) <= key && key < wallKey(v.leave) - TfrmMain::kGraceSeconds;
+                    return wallKey(v.enter) <= key && key < wallKey(v.leave) - RingScheduler::kGraceSeconds;
                 });
                 // Set forward by more than the grace: what it jumped over is passed over.
                 const bool jumpedOver =
                     std::any_of(s.clockSets.begin(), s.clockSets.end(), [&](const ClockSet& c) {
                         const qint64 at = wallKey(c.at);
-                        return c.seconds > TfrmMain::kGraceSeconds && at < key &&
-                               key < at + c.seconds - TfrmMain::kGraceSeconds;
+                        return c.seconds > RingScheduler::kGraceSeconds && at < key &&
+                               key < at + c.seconds - RingScheduler::kGraceSeconds;
                     });
                 if (inEditMode || jumpedOver) {
                     continue;
@@ -168,7 +168,7 @@ std::vector<ExpectedRing> expectedRings(const Scenario& s) {
                 // The wall clock goes from 1:59:59 to 3:00:00; a start between rings at the first tick after.
                 const bool inGap = date == s.springDate && start.hour() == 2;
                 const qint64 earliest = inGap ? wallKey(date, QTime(3, 0)) : key;
-                expected.push_back({activity, earliest, earliest + TfrmMain::kGraceSeconds});
+                expected.push_back({activity, earliest, earliest + RingScheduler::kGraceSeconds});
             }
         }
     }
