@@ -84,8 +84,8 @@ TEST_F(DbToolTest, ABadLineIsReportedAndNothingOfTheFileIsImported) {
     const std::pair<QByteArray, int> cases[] = {
         {"MON,07:15:00,,ok,,,T,,,\r\nMON,7:75:00,,bad time,,,T,,,\r\n", 3},
         {"MON,07:15:00,,ok,,,T,,,\r\nMON,07:20:00,,too few\r\n", 3},
-        {"MON,07:15:00,,ok,,,T,,,\r\nMonday,07:20:00,,day,,,T,,,\r\n", 3},
-        {"MON,07:15:00,,ok,,,X,,,\r\n", 2},
+        {"MON,07:15:00,,ok,,,T,,,\r\nWednesdays!,07:20:00,,day,,,T,,,\r\n", 3},
+        {"MON,07:15:00,,ok,,,TW,,,\r\n", 2},
         {"MON,07:15:00,,ok,,,T,,,\r\nMON,07:20:00,,\"open,,,T,,,\r\n", 3},
         {"MON,07:15:00,,ok,,,T,,,\r\nMON,07:20:00,," + QByteArray(300, 'x') + ",,,T,,,\r\n", 3},
     };
