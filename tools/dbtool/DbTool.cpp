@@ -298,14 +298,12 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
     QStringList warnings;
     for (size_t i = 1; i < records.size(); ++i) {
         ReadRecord read = readRecord(store, lengths, records[i].fields);
+        const QString where = QStringLiteral("%1:%2").arg(csvPath, QString::number(records[i].line));
         if (!read.problem.isEmpty()) {
-            return fail(QStringLiteral("%1:%2: %3; nothing was imported")
-                            .arg(csvPath)
-                            .arg(records[i].line)
-                            .arg(read.problem));
+            return fail(QStringLiteral("%1: %2; nothing was imported").arg(where, read.problem));
         }
         for (const QString& warning : read.warnings) {
-            warnings << QStringLiteral("%1:%2: warning: %3").arg(csvPath).arg(records[i].line).arg(warning);
+            warnings << QStringLiteral("%1: warning: %2").arg(where, warning);
         }
         sessions.push_back(std::move(read.session));
     }
