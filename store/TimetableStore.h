@@ -11,10 +11,9 @@
 class SqlCipherDatabase;
 
 // The encrypted timetable file: its sessions as records in the week order and its saved settings.
-// Every change is written to the file at once, after each text is checked against the column lengths
-// the file declares, so a refused change leaves the file as it was. Errors are DatabaseErrors with the texts
-// users know, each led by the name of the part that raised it ("dbVesmora: ", "tblJADUAL: ", "tblSETINGAN:
-// ").
+// Every change is written to the file at once, once each text is found to fit the column the file
+// declares, so a refused change leaves the file as it was. Errors are DatabaseErrors with the texts
+// users know, each led by the part that raised it: "dbVesmora: ", "tblJADUAL: " or "tblSETINGAN: ".
 class TimetableStore {
 public:
     TimetableStore();
