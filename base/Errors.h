@@ -27,6 +27,12 @@ public:
     QString typeName() const override { return QStringLiteral("EDatabaseError"); }
 };
 
+// The password does not open the file; the caller may ask for another and open again.
+class WrongPasswordError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 class ConvertError : public Error {
 public:
     using Error::Error;

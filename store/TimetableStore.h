@@ -11,8 +11,9 @@
 class SqlCipherDatabase;
 
 // The encrypted timetable file: its sessions as records in the week order and its saved settings.
-// Every change is written to the file at once. Errors are DatabaseErrors with the texts users know,
-// each led by the name of the part that raised it ("dbVesmora: ", "tblJADUAL: ", "tblSETINGAN: ").
+// Every change is written to the file at once, once each text is found to fit the column the file
+// declares, so a refused change leaves the file as it was. Errors are DatabaseErrors with the texts
+// users know, each led by the part that raised it: "dbVesmora: ", "tblJADUAL: " or "tblSETINGAN: ".
 class TimetableStore {
 public:
     TimetableStore();
@@ -20,26 +21,34 @@ public:
     TimetableStore(const TimetableStore&) = delete;
     TimetableStore& operator=(const TimetableStore&) = delete;
 
+    // Makes a new file keyed with the password, with its empty timetable and the two settings rows; the
+    // reason when it cannot, else empty. An existing file is never touched.
+    static QString create(const QString& path, const QString& password);
+
     // Opens an existing file; a file already open is closed first. Throws WrongPasswordError when the
     // password does not open it (the caller may ask for another and try again), DatabaseError else.
     void open(const QString& path, const QString& password);
     void close();
     bool isOpen() const;
+    // The file open, or empty.
     const QString& path() const { return m_path; }
 
-    // Every session, in the week order: Monday's to Sunday's, then the other day codes; within a day
-    // by code, then start (none first), then in the order they were added.
+    // Every session, in the week order of inWeekOrder. A stored time that is no time reads as none.
     std::vector<Session> sessions() const;
     // A new session; returns it with its id.
     Session add(Session session);
+    // Throws when no session of that id is stored.
     void update(const Session& session);
+    // A session that is not stored is not an error.
     void remove(qint64 id);
+    // In one transaction: these added in their order.
+    void addAll(const std::vector<Session>& sessions);
     // In one transaction: every session removed, then these added in their order.
     void replaceAll(const std::vector<Session>& sessions);
 
-    // The most characters the column holds as the file declares it; 0 when it sets no limit.
+    // The most characters the timetable's column holds as the file declares it; 0 when it sets no limit.
     int columnLength(const QString& column) const;
-    // Throws the error a text too long for the column raises.
+    // Throws the error a text too long for the timetable's column raises.
     void checkLength(const QString& column, const QString& text) const;
 
     // The value of the settings row of that code; nullopt when there is no such row.
@@ -48,9 +57,13 @@ public:
     bool setSetting(const QString& code, const QString& value);
 
 private:
+    SqlCipherDatabase& engine() const;
+    void writeAll(const std::vector<Session>& sessions, bool replace);
+
     QString m_path;
     std::unique_ptr<SqlCipherDatabase> m_engine;
 };
 
-// Whether a comes before b in the week order.
+// Whether a comes before b in the week order: Monday's to Sunday's, then the other day codes; within a
+// day by code compared as plain text, then by start (none first), then in the order they were added.
 bool inWeekOrder(const Session& a, const Session& b);

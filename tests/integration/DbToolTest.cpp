@@ -84,8 +84,8 @@ TEST_F(DbToolTest, ABadLineIsReportedAndNothingOfTheFileIsImported) {
     const std::pair<QByteArray, int> cases[] = {
         {"MON,07:15:00,,ok,,,T,,,\r\nMON,7:75:00,,bad time,,,T,,,\r\n", 3},
         {"MON,07:15:00,,ok,,,T,,,\r\nMON,07:20:00,,too few\r\n", 3},
-        {"MON,07:15:00,,ok,,,T,,,\r\nMonday,07:20:00,,day,,,T,,,\r\n", 3},
-        {"MON,07:15:00,,ok,,,X,,,\r\n", 2},
+        {"MON,07:15:00,,ok,,,T,,,\r\nWednesdays!,07:20:00,,day,,,T,,,\r\n", 3},
+        {"MON,07:15:00,,ok,,,TW,,,\r\n", 2},
         {"MON,07:15:00,,ok,,,T,,,\r\nMON,07:20:00,,\"open,,,T,,,\r\n", 3},
         {"MON,07:15:00,,ok,,,T,,,\r\nMON,07:20:00,," + QByteArray(300, 'x') + ",,,T,,,\r\n", 3},
     };
@@ -100,6 +100,92 @@ TEST_F(DbToolTest, ABadLineIsReportedAndNothingOfTheFileIsImported) {
     const QString wrongHeader = writeCsv(QStringLiteral("header.csv"), "Day,Start\r\nMON,07:00:00\r\n");
     EXPECT_EQ(run({QStringLiteral("import"), folder(), wrongHeader}), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("header.csv:1:")));
+}
+
+TEST_F(DbToolTest, EveryValueTheProgramStoresExportsAndImportsAgainTheSame) {
+    // Sessions the program's own window stores: a new row has no medium and no start.
+    TempStore store;
+    const char* const insert =
+        "INSERT INTO jadual (TheDay, SesStart, SesStop, Activity, Tone1, Tone2, Media, TXT, "
+        "WAV, MP3) VALUES (?, ?, ?, ?, 'DoorBell1', 'notify', ?, '', '', '')";
+    const QVariantList rows[] = {
+        {QStringLiteral("MON"), QStringLiteral("07:15:00"), QVariant(), QStringLiteral("bell only"),
+         QString()},
+        {QStringLiteral("MON"), QVariant(), QVariant(), QStringLiteral("no start"), QStringLiteral("T")},
+        {QStringLiteral("TUE"), QStringLiteral("08:00:00"), QStringLiteral("08:40:00"),
+         QStringLiteral("lower"), QStringLiteral("t")},
+        {QStringLiteral("WED"), QStringLiteral("09:00:00"), QVariant(), QStringLiteral("other"),
+         QStringLiteral("x")},
+        {QStringLiteral("EXAM"), QStringLiteral("10:00:00"), QVariant(),
+         QStringLiteral("Caf\u00e9, \"exam\""), QStringLiteral("W")},
+    };
+    for (const QVariantList& row : rows) {
+        store.exec(QString::fromLatin1(insert), row);
+    }
+    const QStringList password{QStringLiteral("--password"), TempStore::password()};
+    ASSERT_EQ(run(password + QStringList{QStringLiteral("export"), store.dir()}), 0) << err.toStdString();
+    const QString exported = out;
+    EXPECT_EQ(exported,
+              QString::fromUtf8(QByteArray(kHeader) +
+                                "MON,,,no start,DoorBell1,notify,T,,,\r\n"
+                                "MON,07:15:00,,bell only,DoorBell1,notify,,,,\r\n"
+                                "TUE,08:00:00,08:40:00,lower,DoorBell1,notify,t,,,\r\n"
+                                "WED,09:00:00,,other,DoorBell1,notify,x,,,\r\n"
+                                "EXAM,10:00:00,,\"Caf\xC3\xA9, \"\"exam\"\"\",DoorBell1,notify,W,,,\r\n"));
+
+    const QString csv = writeCsv(QStringLiteral("week.csv"), exported.toUtf8());
+    ASSERT_EQ(run(password + QStringList{QStringLiteral("create"), folder()}), 0) << err.toStdString();
+    ASSERT_EQ(run(password + QStringList{QStringLiteral("import"), folder(), csv}), 0) << err.toStdString();
+    EXPECT_EQ(out, QStringLiteral("imported 5 sessions\n"));
+    ASSERT_EQ(run(password + QStringList{QStringLiteral("export"), folder()}), 0) << err.toStdString();
+    EXPECT_EQ(out.toUtf8(), exported.toUtf8());
+}
+
+TEST_F(DbToolTest, ASessionThatWillNeverRingOrAnnounceIsImportedWithAWarning) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    struct Case {
+        const char* line;
+        QStringList warnings;
+        const char* exported = nullptr; // when not the line itself
+    };
+    const QString day =
+        QStringLiteral("TheDay '%1' is not a weekday code; the session rings only on a day given "
+                       "that code");
+    const QString noStart = QStringLiteral("SesStart is empty; the session never rings");
+    const QString media =
+        QStringLiteral("Media '%1' is not T, W or M; the session rings without an announcement");
+    const QString noMedia = QStringLiteral("Media is empty; the session rings without an announcement");
+    const Case cases[] = {
+        {"MON,8:00:00,9:05:00,fine,,,W,,a.wav,", {}, "MON,08:00:00,09:05:00,fine,,,W,,a.wav,"},
+        {"EXAM,08:00:00,,x,,,T,,,", {day.arg(QStringLiteral("EXAM"))}},
+        {"mon,08:00:00,,x,,,M,,,b.mp3", {day.arg(QStringLiteral("mon"))}},
+        {"MON,,,x,,,T,,,", {noStart}},
+        {"MON,08:00:00,,x,,,,,,", {noMedia}},
+        {"MON,08:00:00,,x,,,t,,,", {media.arg(QStringLiteral("t"))}},
+        {"MON,08:00:00,,x,,,x,,,", {media.arg(QStringLiteral("x"))}},
+        {"SUNDAY,,,x,,,w,,,", {day.arg(QStringLiteral("SUNDAY")), noStart, media.arg(QStringLiteral("w"))}},
+    };
+    for (const Case& c : cases) {
+        const QString csv = writeCsv(QStringLiteral("one.csv"), QByteArray(kHeader) + c.line + "\r\n");
+        ASSERT_EQ(run({QStringLiteral("import"), QStringLiteral("--replace"), folder(), csv}), 0)
+            << c.line << err.toStdString();
+        QString warnings;
+        for (const QString& warning : c.warnings) {
+            warnings += QStringLiteral("vesmora-db: %1:2: warning: %2\n").arg(csv, warning);
+        }
+        EXPECT_EQ(err, warnings) << c.line;
+        ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
+        EXPECT_EQ(out, QString::fromLatin1(QByteArray(kHeader) + (c.exported ? c.exported : c.line) + "\r\n"))
+            << c.line;
+    }
+
+    // A file refused for another line warns of nothing: none of its sessions is imported.
+    const QString refused = writeCsv(QStringLiteral("refused.csv"),
+                                     QByteArray(kHeader) + "EXAM,,,x,,,,,,\r\nMON,7:75:00,,late,,,T,,,\r\n");
+    EXPECT_EQ(run({QStringLiteral("import"), folder(), refused}), 1);
+    EXPECT_FALSE(err.contains(QStringLiteral("warning"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("refused.csv:3: SesStart '7:75:00' is not empty nor a time")))
+        << err.toStdString();
 }
 
 TEST_F(DbToolTest, TextThatIsNotUtf8IsRefusedNamingItsLine) {

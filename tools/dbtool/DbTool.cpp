@@ -3,10 +3,9 @@
 #include "AppSettings.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
-#include "Database.h"
 #include "Errors.h"
 #include "StoreSchema.h"
-#include "Table.h"
+#include "TimetableStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +14,8 @@
 namespace {
 
 const QStringList kMediaCodes = {QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("M")};
+// The fields that hold a time of day, empty or in the CSV form.
+const QStringList kTimeFields = {QStringLiteral("SesStart"), QStringLiteral("SesStop")};
 
 // The saved settings the program reads, each with the values it understands.
 struct SettingValues {
@@ -75,48 +76,92 @@ std::optional<QTime> csvTime(const QString& text) {
 }
 
 // The store of one folder, opened as the program opens it.
-struct Store {
-    Store(const QString& folder, const QString& password)
-        : database(QStringLiteral("dbVesmora"), formats, nullptr),
-          timetable(database, QStringLiteral("tblJADUAL"), StoreSchema::kTimetable),
-          settings(database, QStringLiteral("tblSETINGAN"), StoreSchema::kSettings) {
-        database.SetDatabaseFileName(folderPath(folder) + StoreSchema::kFileName);
-        database.SetPassword(password);
-        database.Open();
-    }
+void openStore(TimetableStore& store, const QString& folder, const QString& password) {
+    store.open(folderPath(folder) + StoreSchema::kFileName, password);
+}
 
-    bool findSetting(const QString& code) {
-        settings.Open();
-        settings.SetIndexName(QStringLiteral("iKODE"));
-        return settings.FindKey(code);
-    }
+QString csvTimeText(const QTime& time) {
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
 
-    FormatSettings formats;
-    Database database;
-    Table timetable;
-    Table settings;
+// A session's fields in the order of StoreSchema::kTimetableFields, as the CSV file has them.
+QStringList csvFields(const Session& session) {
+    return {session.day,
+            csvTimeText(session.start),
+            csvTimeText(session.stop),
+            session.activity,
+            session.tone1,
+            session.tone2,
+            session.media,
+            session.text,
+            session.wav,
+            session.mp3};
+}
+
+// One CSV record read for the timetable: the session, or the reason it cannot be stored, and what the
+// session will never do.
+struct ReadRecord {
+    Session session;
+    QString problem;
+    QStringList warnings;
 };
 
-// Checks one CSV record; the text of what is wrong, or empty.
-QString checkRecord(const QStringList& fields) {
+ReadRecord readRecord(const TimetableStore& store, const std::vector<int>& lengths,
+                      const QStringList& fields) {
+    ReadRecord read;
     const QStringList& names = StoreSchema::kTimetableFields;
     if (fields.size() != names.size()) {
-        return QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(names.size());
+        read.problem = QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(names.size());
+        return read;
     }
-    if (!StoreSchema::kDayCodes.contains(fields.at(0))) {
-        return QStringLiteral("TheDay '%1' is not one of %2")
-            .arg(fields.at(0), StoreSchema::kDayCodes.join(QLatin1Char(' ')));
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        const QString& value = fields.at(f);
+        const bool isTime = kTimeFields.contains(names.at(f));
+        if (isTime && !value.isEmpty() && !csvTime(value)) {
+            read.problem = QStringLiteral("%1 '%2' is not empty nor a time of the form HH:MM:SS")
+                               .arg(names.at(f), value);
+            return read;
+        }
+        // A text of no more UTF-16 units than the limit has no more characters either; the store counts
+        // the others and words the refusal.
+        if (!isTime && lengths.at(f) > 0 && value.size() > lengths.at(f)) {
+            try {
+                store.checkLength(names.at(f), value);
+            } catch (const DatabaseError& error) {
+                read.problem = error.message();
+                return read;
+            }
+        }
     }
-    if (!csvTime(fields.at(1))) {
-        return QStringLiteral("SesStart '%1' is not a time of the form HH:MM:SS").arg(fields.at(1));
+    Session& session = read.session;
+    session.day = fields.at(0);
+    session.start = csvTime(fields.at(1)).value_or(QTime());
+    session.stop = csvTime(fields.at(2)).value_or(QTime());
+    session.activity = fields.at(3);
+    session.tone1 = fields.at(4);
+    session.tone2 = fields.at(5);
+    session.media = fields.at(6);
+    session.text = fields.at(7);
+    session.wav = fields.at(8);
+    session.mp3 = fields.at(9);
+
+    // The program rings a session on the day of its weekday code and announces by upper-case letters only.
+    if (!StoreSchema::kDayCodes.contains(session.day)) {
+        read.warnings << QStringLiteral("TheDay '%1' is not a weekday code; the session rings only on a day "
+                                        "given that code")
+                             .arg(session.day);
     }
-    if (!fields.at(2).isEmpty() && !csvTime(fields.at(2))) {
-        return QStringLiteral("SesStop '%1' is not empty nor a time of the form HH:MM:SS").arg(fields.at(2));
+    if (!session.start.isValid()) {
+        read.warnings << QStringLiteral("SesStart is empty; the session never rings");
     }
-    if (!kMediaCodes.contains(fields.at(6))) {
-        return QStringLiteral("Media '%1' is not T, W or M").arg(fields.at(6));
+    if (session.media.isEmpty()) {
+        read.warnings << QStringLiteral("Media is empty; the session rings without an announcement");
+    } else if (!kMediaCodes.contains(session.media)) {
+        read.warnings << QStringLiteral(
+                             "Media '%1' is not T, W or M; the session rings without an announcement")
+                             .arg(session.media);
     }
-    return QString();
+    return read;
 }
 
 } // namespace
@@ -211,7 +256,7 @@ int DbTool::create(const QString& folder, const QString& password) {
     if (!QDir().mkpath(folder)) {
         return fail(QStringLiteral("cannot make the folder %1").arg(folder));
     }
-    const QString problem = StoreSchema::createFile(path, password);
+    const QString problem = TimetableStore::create(path, password);
     if (!problem.isEmpty()) {
         return fail(QStringLiteral("cannot create %1: %2").arg(path, problem));
     }
@@ -242,65 +287,50 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
                         .arg(records.empty() ? 1 : records.front().line)
                         .arg(StoreSchema::kTimetableFields.join(QLatin1Char(','))));
     }
-    // Every line is checked before the file is touched, so a bad line leaves the timetable as it was.
-    for (size_t i = 1; i < records.size(); ++i) {
-        const QString problem = checkRecord(records[i].fields);
-        if (!problem.isEmpty()) {
-            return fail(QStringLiteral("%1:%2: %3; nothing was imported")
-                            .arg(csvPath)
-                            .arg(records[i].line)
-                            .arg(problem));
-        }
+    TimetableStore store;
+    openStore(store, folder, password);
+    std::vector<int> lengths;
+    for (const QString& name : StoreSchema::kTimetableFields) {
+        lengths.push_back(store.columnLength(name));
     }
-
-    Store store(folder, password);
-    Table& table = store.timetable;
-    table.Open();
-    store.database.StartTransaction();
-    int line = 0;
+    // Every line is checked before the file is touched, so a bad line leaves the timetable as it was.
+    std::vector<Session> sessions;
+    QStringList warnings;
+    for (size_t i = 1; i < records.size(); ++i) {
+        ReadRecord read = readRecord(store, lengths, records[i].fields);
+        const QString where = QStringLiteral("%1:%2").arg(csvPath, QString::number(records[i].line));
+        if (!read.problem.isEmpty()) {
+            return fail(QStringLiteral("%1: %2; nothing was imported").arg(where, read.problem));
+        }
+        for (const QString& warning : read.warnings) {
+            warnings << QStringLiteral("%1: warning: %2").arg(where, warning);
+        }
+        sessions.push_back(std::move(read.session));
+    }
+    for (const QString& warning : warnings) {
+        m_err << "vesmora-db: " << warning << '\n';
+    }
+    m_err.flush();
     try {
         if (replace) {
-            table.EmptyTable();
+            store.replaceAll(sessions);
+        } else {
+            store.addAll(sessions);
         }
-        for (size_t i = 1; i < records.size(); ++i) {
-            line = records[i].line;
-            const QStringList& fields = records[i].fields;
-            table.Insert();
-            for (qsizetype f = 0; f < fields.size(); ++f) {
-                Field& field = table.FieldByName(StoreSchema::kTimetableFields.at(f));
-                if (field.Kind() == FieldKind::TimeOfDay && !fields.at(f).isEmpty()) {
-                    field.SetAsDateTime(QDateTime(Field::zeroDate(), *csvTime(fields.at(f)), Qt::UTC));
-                } else {
-                    field.SetAsString(fields.at(f));
-                }
-            }
-            table.Post();
-        }
-        store.database.Commit();
     } catch (const Error& error) {
-        table.Cancel();
-        store.database.Rollback();
-        return fail(
-            QStringLiteral("%1:%2: %3; nothing was imported").arg(csvPath).arg(line).arg(error.message()));
+        return fail(QStringLiteral("%1: %2; nothing was imported").arg(csvPath, error.message()));
     }
-    m_out << "imported " << records.size() - 1 << " sessions" << Qt::endl;
+    m_out << "imported " << sessions.size() << " sessions" << Qt::endl;
     return 0;
 }
 
 int DbTool::exportCsv(const QString& folder, const QString& password) {
-    Store store(folder, password);
-    Table& table = store.timetable;
-    table.Open();
-    table.SetIndexName(QStringLiteral("iWeek"));
-    table.First();
+    TimetableStore store;
+    openStore(store, folder, password);
+    const std::vector<Session> sessions = store.sessions();
     m_out << CsvWriter::record(StoreSchema::kTimetableFields);
-    for (int row = 0; row < table.RecordCount(); ++row) {
-        table.SetRecNo(row);
-        QStringList values;
-        for (const QString& name : StoreSchema::kTimetableFields) {
-            values << table.FieldByName(name).Value();
-        }
-        m_out << CsvWriter::record(values);
+    for (const Session& session : sessions) {
+        m_out << CsvWriter::record(csvFields(session));
     }
     m_out.flush();
     return 0;
@@ -316,13 +346,11 @@ int DbTool::setSetting(const QString& folder, const QString& code, const QString
     if (!setting->values.contains(value)) {
         return fail(QStringLiteral("%1 takes %2, not '%3'").arg(code, setting->described, value));
     }
-    Store store(folder, password);
-    if (!store.findSetting(code)) {
+    TimetableStore store;
+    openStore(store, folder, password);
+    if (!store.setSetting(code, value)) {
         return fail(QStringLiteral("there is no setting %1 in the file").arg(code));
     }
-    store.settings.Edit();
-    store.settings.FieldByName(StoreSchema::kSettingValue).SetAsString(value);
-    store.settings.Post();
     return 0;
 }
 
@@ -330,10 +358,12 @@ int DbTool::getSetting(const QString& folder, const QString& code, const QString
     if (!knownSetting(code)) {
         return fail(unknownSetting(code));
     }
-    Store store(folder, password);
-    if (!store.findSetting(code)) {
+    TimetableStore store;
+    openStore(store, folder, password);
+    const std::optional<QString> value = store.setting(code);
+    if (!value) {
         return fail(QStringLiteral("there is no setting %1 in the file").arg(code));
     }
-    m_out << store.settings.FieldByName(StoreSchema::kSettingValue).AsString() << Qt::endl;
+    m_out << *value << Qt::endl;
     return 0;
 }

@@ -1,0 +1,363 @@
+#include "TimetableStore.h"
+
+#include "Errors.h"
+#include "SqlCipherDatabase.h"
+#include "StoreSchema.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+const QString kDatabaseName = QStringLiteral("dbVesmora");
+const QString kTimetableName = QStringLiteral("tblJADUAL");
+const QString kSettingsName = QStringLiteral("tblSETINGAN");
+const QString kStoredTime = QStringLiteral("HH:mm:ss");
+
+// A table of the file as the program opens it: the name its errors carry, the index it is read in and
+// the columns it needs.
+struct TablePart {
+    QString component;
+    QString table;
+    QString index;
+    QStringList fields;
+};
+
+const TablePart& timetablePart() {
+    static const TablePart part{kTimetableName, StoreSchema::kTimetable, QStringLiteral("iWeek"),
+                                StoreSchema::kTimetableFields};
+    return part;
+}
+
+const TablePart& settingsPart() {
+    static const TablePart part{kSettingsName,
+                                StoreSchema::kSettings,
+                                QStringLiteral("iKODE"),
+                                {StoreSchema::kSettingCode, StoreSchema::kSettingValue}};
+    return part;
+}
+
+struct ColumnLimit {
+    QString name; // as the file spells it
+    int length = 0;
+};
+using Limits = std::vector<ColumnLimit>;
+
+// The length of a VARCHAR(n) or CHAR(n) the file declares; 0 for any other type.
+int declaredLength(const QString& declaredType) {
+    static const QRegularExpression width(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+    const QString type = declaredType.toUpper();
+    if (type.startsWith(QLatin1String("TIME")) || !type.contains(QLatin1String("CHAR"))) {
+        return 0;
+    }
+    const auto match = width.match(type);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// Column names are found without regard to case, as SQL has them.
+const ColumnLimit* findColumn(const Limits& limits, const QString& name) {
+    const auto found = std::find_if(limits.begin(), limits.end(), [&](const ColumnLimit& column) {
+        return column.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return found == limits.end() ? nullptr : &*found;
+}
+
+DatabaseError fieldNotFound(const TablePart& part, const QString& name) {
+    return DatabaseError(part.component, QStringLiteral("Field '%1' not found").arg(name));
+}
+
+// Checks the table, its index and its columns in the order the program opens them; the columns' limits.
+Limits checkTable(SqlCipherDatabase& engine, const TablePart& part) {
+    if (!engine.tableExists(part.table)) {
+        throw DatabaseError(part.component, QStringLiteral("Table '%1' does not exist").arg(part.table));
+    }
+    if (!StoreSchema::findIndex(part.table, part.index) || !engine.indexExists(part.table, part.index)) {
+        throw DatabaseError(part.component, QStringLiteral("Index '%1' not found").arg(part.index));
+    }
+    Limits limits;
+    for (const SqlCipherDatabase::Column& column : engine.columns(part.table)) {
+        limits.push_back({column.name, declaredLength(column.declaredType)});
+    }
+    for (const QString& field : part.fields) {
+        if (!findColumn(limits, field)) {
+            throw fieldNotFound(part, field);
+        }
+    }
+    return limits;
+}
+
+int lengthOf(const Limits& limits, const TablePart& part, const QString& column) {
+    const ColumnLimit* found = findColumn(limits, column);
+    if (!found) {
+        throw fieldNotFound(part, column);
+    }
+    return found->length;
+}
+
+void checkText(const Limits& limits, const TablePart& part, const QString& column, const QString& text) {
+    const ColumnLimit* found = findColumn(limits, column);
+    if (!found) {
+        throw fieldNotFound(part, column);
+    }
+    // Characters as the file counts them: a character beyond the basic plane is one, not two halves.
+    const qsizetype characters = QStringView(text).toUcs4().size();
+    if (found->length > 0 && characters > found->length) {
+        throw DatabaseError(part.component, QStringLiteral("Field '%1' holds at most %2 characters, not %3")
+                                                .arg(found->name)
+                                                .arg(found->length)
+                                                .arg(characters));
+    }
+}
+
+QString storedTime(const QTime& time) {
+    return time.isValid() ? time.toString(kStoredTime) : QString();
+}
+
+// A session's values in the order of StoreSchema::kTimetableFields, its times as the file stores them.
+QStringList storedValues(const Session& session) {
+    return {session.day,
+            storedTime(session.start),
+            storedTime(session.stop),
+            session.activity,
+            session.tone1,
+            session.tone2,
+            session.media,
+            session.text,
+            session.wav,
+            session.mp3};
+}
+
+bool isTimeField(const QString& field) {
+    return field == QLatin1String("SesStart") || field == QLatin1String("SesStop");
+}
+
+void checkSession(const Limits& limits, const Session& session) {
+    const QStringList values = storedValues(session);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        checkText(limits, timetablePart(), StoreSchema::kTimetableFields.at(i), values.at(i));
+    }
+}
+
+// A text is never NULL in the file; a time without a value is.
+QVariant boundText(const QString& text) {
+    return QVariant(text.isNull() ? QStringLiteral("") : text);
+}
+
+QVariantList boundValues(const Session& session) {
+    QVariantList bound;
+    const QStringList values = storedValues(session);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const bool noTime = isTimeField(StoreSchema::kTimetableFields.at(i)) && values.at(i).isEmpty();
+        bound << (noTime ? QVariant() : boundText(values.at(i)));
+    }
+    return bound;
+}
+
+QString storedText(const QVariant& value) {
+    return value.isValid() ? value.toString() : QString();
+}
+
+Session sessionOf(const QVariantList& row) {
+    Session session;
+    session.id = row.at(0).toLongLong();
+    session.day = storedText(row.at(1));
+    session.start = QTime::fromString(storedText(row.at(2)), kStoredTime);
+    session.stop = QTime::fromString(storedText(row.at(3)), kStoredTime);
+    session.activity = storedText(row.at(4));
+    session.tone1 = storedText(row.at(5));
+    session.tone2 = storedText(row.at(6));
+    session.media = storedText(row.at(7));
+    session.text = storedText(row.at(8));
+    session.wav = storedText(row.at(9));
+    session.mp3 = storedText(row.at(10));
+    return session;
+}
+
+QString fieldList() {
+    return StoreSchema::kTimetableFields.join(QStringLiteral(", "));
+}
+
+bool insert(SqlCipherDatabase& engine, const Session& session) {
+    const QString marks =
+        QStringList(StoreSchema::kTimetableFields.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    return engine.exec(QStringLiteral("INSERT INTO jadual (%1) VALUES (%2)").arg(fieldList(), marks),
+                       boundValues(session));
+}
+
+// The rows the last statement changed; -1 when it cannot be told.
+qint64 changedRows(SqlCipherDatabase& engine) {
+    qint64 changed = -1;
+    engine.query(QStringLiteral("SELECT changes()"), {},
+                 [&](const QVariantList& row) { changed = row.at(0).toLongLong(); });
+    return changed;
+}
+
+} // namespace
+
+TimetableStore::TimetableStore() : m_engine(std::make_unique<SqlCipherDatabase>()) {}
+
+TimetableStore::~TimetableStore() = default;
+
+QString TimetableStore::create(const QString& path, const QString& password) {
+    return StoreSchema::createFile(path, password);
+}
+
+void TimetableStore::open(const QString& path, const QString& password) {
+    close();
+    switch (m_engine->open(path, password)) {
+    case SqlCipherDatabase::OpenResult::Opened:
+        m_path = path;
+        return;
+    case SqlCipherDatabase::OpenResult::FileMissing:
+        throw DatabaseError(kDatabaseName, QStringLiteral("Database file '%1' does not exist").arg(path));
+    case SqlCipherDatabase::OpenResult::WrongKey:
+        throw WrongPasswordError(kDatabaseName,
+                                 QStringLiteral("Cannot open database because incorrect password"));
+    case SqlCipherDatabase::OpenResult::Failed:
+        break;
+    }
+    throw DatabaseError(kDatabaseName, QStringLiteral("Database open error: ") + m_engine->lastError());
+}
+
+void TimetableStore::close() {
+    m_engine->close();
+    m_path.clear();
+}
+
+bool TimetableStore::isOpen() const {
+    return m_engine->isOpen();
+}
+
+SqlCipherDatabase& TimetableStore::engine() const {
+    if (!m_engine->isOpen()) {
+        throw DatabaseError(kDatabaseName, QStringLiteral("Database is not open"));
+    }
+    return *m_engine;
+}
+
+std::vector<Session> TimetableStore::sessions() const {
+    SqlCipherDatabase& db = engine();
+    checkTable(db, timetablePart());
+    std::vector<Session> result;
+    const bool ok = db.query(QStringLiteral("SELECT rowid, %1 FROM jadual").arg(fieldList()), {},
+                             [&](const QVariantList& row) { result.push_back(sessionOf(row)); });
+    if (!ok) {
+        throw DatabaseError(kTimetableName, db.lastError());
+    }
+    std::sort(result.begin(), result.end(), inWeekOrder);
+    return result;
+}
+
+Session TimetableStore::add(Session session) {
+    SqlCipherDatabase& db = engine();
+    checkSession(checkTable(db, timetablePart()), session);
+    if (!insert(db, session)) {
+        throw DatabaseError(kTimetableName, db.lastError());
+    }
+    session.id = db.lastInsertRowId();
+    return session;
+}
+
+void TimetableStore::update(const Session& session) {
+    SqlCipherDatabase& db = engine();
+    checkSession(checkTable(db, timetablePart()), session);
+    QStringList assignments;
+    for (const QString& field : StoreSchema::kTimetableFields) {
+        assignments << field + QStringLiteral(" = ?");
+    }
+    QVariantList values = boundValues(session);
+    values << QVariant(session.id);
+    if (!db.exec(QStringLiteral("UPDATE jadual SET %1 WHERE rowid = ?")
+                     .arg(assignments.join(QStringLiteral(", "))),
+                 values)) {
+        throw DatabaseError(kTimetableName, db.lastError());
+    }
+    if (changedRows(db) == 0) {
+        throw DatabaseError(kTimetableName, QStringLiteral("Record %1 not found").arg(session.id));
+    }
+}
+
+void TimetableStore::remove(qint64 id) {
+    SqlCipherDatabase& db = engine();
+    if (!db.exec(QStringLiteral("DELETE FROM jadual WHERE rowid = ?"), {QVariant(id)})) {
+        throw DatabaseError(kTimetableName, db.lastError());
+    }
+}
+
+void TimetableStore::addAll(const std::vector<Session>& sessions) {
+    writeAll(sessions, false);
+}
+
+void TimetableStore::replaceAll(const std::vector<Session>& sessions) {
+    writeAll(sessions, true);
+}
+
+void TimetableStore::writeAll(const std::vector<Session>& sessions, bool replace) {
+    SqlCipherDatabase& db = engine();
+    const Limits limits = checkTable(db, timetablePart());
+    for (const Session& session : sessions) {
+        checkSession(limits, session);
+    }
+    if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        throw DatabaseError(kTimetableName, db.lastError());
+    }
+    bool ok = !replace || db.exec(QStringLiteral("DELETE FROM jadual"));
+    for (auto session = sessions.begin(); ok && session != sessions.end(); ++session) {
+        ok = insert(db, *session);
+    }
+    ok = ok && db.exec(QStringLiteral("COMMIT"));
+    if (!ok) {
+        const QString reason = db.lastError();
+        db.exec(QStringLiteral("ROLLBACK"));
+        throw DatabaseError(kTimetableName, reason);
+    }
+}
+
+int TimetableStore::columnLength(const QString& column) const {
+    return lengthOf(checkTable(engine(), timetablePart()), timetablePart(), column);
+}
+
+void TimetableStore::checkLength(const QString& column, const QString& text) const {
+    checkText(checkTable(engine(), timetablePart()), timetablePart(), column, text);
+}
+
+std::optional<QString> TimetableStore::setting(const QString& code) const {
+    SqlCipherDatabase& db = engine();
+    checkTable(db, settingsPart());
+    std::optional<QString> value;
+    const bool ok =
+        db.query(QStringLiteral("SELECT HASIL FROM setingan WHERE KODE = ? ORDER BY rowid LIMIT 1"), {code},
+                 [&](const QVariantList& row) { value = storedText(row.at(0)); });
+    if (!ok) {
+        throw DatabaseError(kSettingsName, db.lastError());
+    }
+    return value;
+}
+
+bool TimetableStore::setSetting(const QString& code, const QString& value) {
+    SqlCipherDatabase& db = engine();
+    checkText(checkTable(db, settingsPart()), settingsPart(), StoreSchema::kSettingValue, value);
+    if (!db.exec(QStringLiteral("UPDATE setingan SET HASIL = ? WHERE KODE = ?"), {boundText(value), code})) {
+        throw DatabaseError(kSettingsName, db.lastError());
+    }
+    return changedRows(db) > 0;
+}
+
+bool inWeekOrder(const Session& a, const Session& b) {
+    const int rankA = StoreSchema::weekdayRank(a.day);
+    const int rankB = StoreSchema::weekdayRank(b.day);
+    if (rankA != rankB) {
+        return rankA < rankB;
+    }
+    if (const int order = a.day.compare(b.day); order != 0) {
+        return order < 0;
+    }
+    // No start comes before every start, as an empty SesStart sorts before every stored time.
+    const int startA = a.start.isValid() ? a.start.msecsSinceStartOfDay() : -1;
+    const int startB = b.start.isValid() ? b.start.msecsSinceStartOfDay() : -1;
+    if (startA != startB) {
+        return startA < startB;
+    }
+    return a.id < b.id;
+}
