@@ -229,15 +229,15 @@ bool TimetableStore::isOpen() const {
     return m_engine->isOpen();
 }
 
-SqlCipherDatabase& TimetableStore::engine() const {
+SqlCipherDatabase& TimetableStore::engine(const QString& part) const {
     if (!m_engine->isOpen()) {
-        throw DatabaseError(kDatabaseName, QStringLiteral("Database is not open"));
+        throw DatabaseError(part, QStringLiteral("Cannot perform this operation on a closed dataset"));
     }
     return *m_engine;
 }
 
 std::vector<Session> TimetableStore::sessions() const {
-    SqlCipherDatabase& db = engine();
+    SqlCipherDatabase& db = engine(kTimetableName);
     checkTable(db, timetablePart());
     std::vector<Session> result;
     const bool ok = db.query(QStringLiteral("SELECT rowid, %1 FROM jadual").arg(fieldList()), {},
@@ -250,7 +250,7 @@ std::vector<Session> TimetableStore::sessions() const {
 }
 
 Session TimetableStore::add(Session session) {
-    SqlCipherDatabase& db = engine();
+    SqlCipherDatabase& db = engine(kTimetableName);
     checkSession(checkTable(db, timetablePart()), session);
     if (!insert(db, session)) {
         throw DatabaseError(kTimetableName, db.lastError());
@@ -260,7 +260,7 @@ Session TimetableStore::add(Session session) {
 }
 
 void TimetableStore::update(const Session& session) {
-    SqlCipherDatabase& db = engine();
+    SqlCipherDatabase& db = engine(kTimetableName);
     checkSession(checkTable(db, timetablePart()), session);
     QStringList assignments;
     for (const QString& field : StoreSchema::kTimetableFields) {
@@ -279,7 +279,7 @@ void TimetableStore::update(const Session& session) {
 }
 
 void TimetableStore::remove(qint64 id) {
-    SqlCipherDatabase& db = engine();
+    SqlCipherDatabase& db = engine(kTimetableName);
     if (!db.exec(QStringLiteral("DELETE FROM jadual WHERE rowid = ?"), {QVariant(id)})) {
         throw DatabaseError(kTimetableName, db.lastError());
     }
@@ -294,7 +294,7 @@ void TimetableStore::replaceAll(const std::vector<Session>& sessions) {
 }
 
 void TimetableStore::writeAll(const std::vector<Session>& sessions, bool replace) {
-    SqlCipherDatabase& db = engine();
+    SqlCipherDatabase& db = engine(kTimetableName);
     const Limits limits = checkTable(db, timetablePart());
     for (const Session& session : sessions) {
         checkSession(limits, session);
@@ -315,15 +315,15 @@ void TimetableStore::writeAll(const std::vector<Session>& sessions, bool replace
 }
 
 int TimetableStore::columnLength(const QString& column) const {
-    return lengthOf(checkTable(engine(), timetablePart()), timetablePart(), column);
+    return lengthOf(checkTable(engine(kTimetableName), timetablePart()), timetablePart(), column);
 }
 
 void TimetableStore::checkLength(const QString& column, const QString& text) const {
-    checkText(checkTable(engine(), timetablePart()), timetablePart(), column, text);
+    checkText(checkTable(engine(kTimetableName), timetablePart()), timetablePart(), column, text);
 }
 
 std::optional<QString> TimetableStore::setting(const QString& code) const {
-    SqlCipherDatabase& db = engine();
+    SqlCipherDatabase& db = engine(kSettingsName);
     checkTable(db, settingsPart());
     std::optional<QString> value;
     const bool ok =
@@ -336,7 +336,7 @@ std::optional<QString> TimetableStore::setting(const QString& code) const {
 }
 
 bool TimetableStore::setSetting(const QString& code, const QString& value) {
-    SqlCipherDatabase& db = engine();
+    SqlCipherDatabase& db = engine(kSettingsName);
     checkText(checkTable(db, settingsPart()), settingsPart(), StoreSchema::kSettingValue, value);
     if (!db.exec(QStringLiteral("UPDATE setingan SET HASIL = ? WHERE KODE = ?"), {boundText(value), code})) {
         throw DatabaseError(kSettingsName, db.lastError());

@@ -57,7 +57,8 @@ public:
     bool setSetting(const QString& code, const QString& value);
 
 private:
-    SqlCipherDatabase& engine() const;
+    // The open file; a closed one is the error of the part that asked.
+    SqlCipherDatabase& engine(const QString& part) const;
     void writeAll(const std::vector<Session>& sessions, bool replace);
 
     QString m_path;

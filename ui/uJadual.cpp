@@ -2,8 +2,9 @@
 
 #include "AlignedSecondTimer.h"
 #include "Clock.h"
+#include "Dialogs.h"
+#include "EditorPanel.h"
 #include "ErrorBox.h"
-#include "Field.h"
 #include "StoreSchema.h"
 #include "Text.h"
 #include "WindowPlacement.h"
@@ -22,14 +23,10 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
     : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()), m_services(services),
       m_settings(std::move(settings)), m_programFilePath(std::move(programFilePath)),
       m_guard(services.dialogs, ::applicationTitle(m_programFilePath)), m_formats(std::move(regional)),
-      m_dbVesmora(QStringLiteral("dbVesmora"), m_formats, &services.dialogs),
-      m_tblJADUAL(m_dbVesmora, QStringLiteral("tblJADUAL"), StoreSchema::kTimetable),
-      m_tblSETINGAN(m_dbVesmora, QStringLiteral("tblSETINGAN"), StoreSchema::kSettings),
-      m_dsJADUAL(QStringLiteral("dsJADUAL"), &m_tblJADUAL),
-      m_dsSETINGAN(QStringLiteral("dsSETINGAN"), &m_tblSETINGAN),
-      m_announcer(services.clock, services.sound, services.media, services.speech, services.dialogs,
-                  m_guard.title()) {
+      m_timetable(m_store, m_formats), m_announcer(services.clock, services.sound, services.media,
+                                                   services.speech, services.dialogs, m_guard.title()) {
     ui->setupUi(this);
+    m_days.setSourceModel(&m_timetable);
     // The design's font is 11 pixels high; a point size would grow with the screen's resolution.
     QFont designFont = font();
     designFont.setPixelSize(11);
@@ -55,11 +52,6 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
     ui->bbtEXIT->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     ui->bbtMin->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
 
-    ui->dbeNextSesStart->setDataSource(&m_dsJADUAL);
-    ui->dbeNextSesStart->setDataField(QStringLiteral("SesStart"));
-    ui->dbeNextActivity->setDataSource(&m_dsJADUAL);
-    ui->dbeNextActivity->setDataField(QStringLiteral("Activity"));
-    ui->DBGrid1->setDataSource(&m_dsJADUAL);
     setUpEditor();
     setUpDesktop();
 
@@ -81,10 +73,10 @@ TfrmMain::TfrmMain(Services services, AppSettings settings, RegionalTime regiona
 TfrmMain::~TfrmMain() {
     FormDestroy();
     // Text still in a control reaches the file before the controls go; a refusal is shown.
-    if (m_tblJADUAL.Active()) {
-        m_guard([this] { m_tblJADUAL.CheckBrowseMode(); });
-    }
-    // The controls are bound to the store; they go before it does.
+    m_editor->completeChangeAtEnd();
+    // The form lets go of its controls before they go, so that no focus change reaches it.
+    delete m_editor;
+    m_editor = nullptr;
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -97,6 +89,7 @@ void TfrmMain::FormCreate() {
     m_scheduler.startDay(m_services.clock.now().date(), {});
     m_appDir = appDirOf(m_programFilePath);
     m_announcer.setProgramFolder(m_appDir);
+    m_editor->setProgramFolder(m_appDir);
     m_timerOn = true;
     setProcessFormats();
     try {
@@ -181,50 +174,39 @@ void TfrmMain::setProcessFormats() {
 }
 
 void TfrmMain::openStore() {
-    if (m_dbVesmora.Connected()) {
-        m_dbVesmora.Close();
-    }
-    if (!m_dbVesmora.Connected()) {
-        m_dbVesmora.SetDatabaseFileName(m_appDir + StoreSchema::kFileName);
-        m_dbVesmora.SetPassword(m_settings.databasePassword);
-        m_dbVesmora.Open();
+    m_timetable.clear();
+    m_editor->showRow(-1);
+    m_store.close();
+    QString password = m_settings.databasePassword;
+    for (;;) {
+        try {
+            m_store.open(m_appDir + StoreSchema::kFileName, password);
+            return;
+        } catch (const WrongPasswordError&) {
+            const auto typed = m_services.dialogs.askPassword(QStringLiteral("Database authentication"),
+                                                              QStringLiteral("Password:"));
+            if (!typed) {
+                throw;
+            }
+            password = *typed;
+        }
     }
 }
 
 void TfrmMain::selectToday() {
-    if (!m_tblJADUAL.Active()) {
-        m_tblJADUAL.Open();
-    }
-    m_tblJADUAL.SetIndexName(QStringLiteral("iWeek"));
-    m_tblJADUAL.First();
+    m_timetable.load();
     const QDate today = m_services.clock.now().date();
     m_todayCode = StoreSchema::kDayCodes.at(today.dayOfWeek() % 7);
-    m_tblJADUAL.SetFilter(QStringLiteral("TheDay=\"%1\"").arg(m_todayCode));
-    m_tblJADUAL.SetFiltered(true);
+    m_editor->showDay(m_todayCode);
     m_scheduler.startDay(today, todaysSessions());
 }
 
 std::vector<Session> TfrmMain::todaysSessions() const {
     std::vector<Session> sessions;
-    if (!m_tblJADUAL.Active()) {
-        return sessions;
-    }
-    const auto column = [this](const char* name) {
-        return m_tblJADUAL.FieldByName(QString::fromLatin1(name)).Index();
-    };
-    const int day = column("TheDay"), start = column("SesStart"), stop = column("SesStop"),
-              activity = column("Activity"), tone1 = column("Tone1"), tone2 = column("Tone2"),
-              media = column("Media"), text = column("TXT"), wav = column("WAV"), mp3 = column("MP3");
-    const QString storedTime = QStringLiteral("HH:mm:ss");
-    const int count = m_tblJADUAL.RecordCount();
+    const int count = m_days.rowCount();
     sessions.reserve(count);
     for (int row = 0; row < count; ++row) {
-        const auto value = [&](int field) {
-            return m_tblJADUAL.storedValue(row, field);
-        };
-        sessions.push_back(Session{0, value(day), QTime::fromString(value(start), storedTime),
-                                   QTime::fromString(value(stop), storedTime), value(activity), value(tone1),
-                                   value(tone2), value(media), value(text), value(wav), value(mp3)});
+        sessions.push_back(m_timetable.session(m_days.mapToSource(m_days.index(row, 0)).row()));
     }
     return sessions;
 }
@@ -235,8 +217,18 @@ void TfrmMain::btnSesStartPosClick() {
 }
 
 void TfrmMain::showSchedulerCursor() {
-    if (m_tblJADUAL.Active() && m_scheduler.cursorRow() >= 0) {
-        m_tblJADUAL.SetRecNo(m_scheduler.cursorRow());
+    m_editor->showRow(m_scheduler.cursorRow());
+}
+
+void TfrmMain::showNextSession() {
+    const int row = m_editor->currentRow();
+    const int source = row < 0 ? -1 : m_days.mapToSource(m_days.index(row, 0)).row();
+    ui->dbeNextSesStart->setText(source < 0 ? QString()
+                                            : m_timetable.fieldText(source, TimetableModel::Start));
+    ui->dbeNextActivity->setText(source < 0 ? QString()
+                                            : m_timetable.fieldText(source, TimetableModel::Activity));
+    for (QLineEdit* box : {ui->dbeNextSesStart, ui->dbeNextActivity}) {
+        box->setCursorPosition(0);
     }
 }
 

@@ -3,13 +3,13 @@
 #include "Announcer.h"
 #include "AppSettings.h"
 #include "AutoStart.h"
-#include "DataSource.h"
-#include "Database.h"
+#include "DayFilterModel.h"
 #include "FormatSettings.h"
 #include "HandlerGuard.h"
 #include "RingScheduler.h"
 #include "Services.h"
-#include "Table.h"
+#include "TimetableModel.h"
+#include "TimetableStore.h"
 #include "TrayIcon.h"
 #include "WaveRecorder.h"
 
@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ namespace Ui {
 class TfrmMain;
 }
 class AlignedSecondTimer;
-class DBEdit;
+class EditorPanel;
 class QLineEdit;
 class QPushButton;
 class TfrmBell;
@@ -63,20 +64,8 @@ public:
     // The manual view of the bell popup; a popup still open stays beneath the new one.
     void btnViewClick();
 
-    // Edit mode: switching, the day filter, the trials, the pickers and the cursor buttons.
+    // Edit mode: switching to it and back, and the recorder panel shown and hidden.
     void bbtTimerClick();
-    void cbDayChange();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn9Click();
-    void bbtOpenWAVClick();
-    void bbtOpenMP3Click();
-    void dbeTXTEnter();
-    // The nine editors' Enter key: it moves the focus on and never reaches the editor.
-    void dbeSesStopKeyPress(QChar& Key);
-    void BitBtn7Click();
-    void BitBtn5Click();
-    void Label8DblClick();
     void BitBtn8Click();
     void BitBtn1Click();
 
@@ -108,7 +97,9 @@ public:
     const QString& AppDir() const { return m_appDir; }
     const QString& TodayCode() const { return m_todayCode; }
 
-    Table& tblJADUAL() { return m_tblJADUAL; }
+    TimetableModel& timetable() { return m_timetable; }
+    DayFilterModel& days() { return m_days; }
+    EditorPanel& editor() { return *m_editor; }
     const RingScheduler& scheduler() const { return m_scheduler; }
     // The bell popup most recently opened, until a popup closes.
     TfrmBell* frmBell() const { return m_frmBell; }
@@ -149,12 +140,12 @@ private:
     // Binds the editing form to the timetable and connects its handlers.
     void setUpEditor();
     // Connects a button's click to its handler, run through the guard.
+    void connectClick(QPushButton* button, std::function<void()> handler);
     void connectClick(QPushButton* button, void (TfrmMain::*method)());
+    // The grid's current row shown in the boxes of the next session.
+    void showNextSession();
     void setUpDesktop();
     void setUpRecorder();
-    void tryTone(const QString& fieldName);
-    void pickMediaFile(const QString& preset, const QString& filter, DBEdit* target,
-                       const QString& secondLine);
 
     // Steps of the start-up sequence that belong to the desktop: saved settings, tray icon,
     // taskbar button, and showing or hiding the window.
@@ -179,11 +170,10 @@ private:
     HandlerGuard m_guard;
 
     FormatSettings m_formats;
-    Database m_dbVesmora;
-    Table m_tblJADUAL;
-    Table m_tblSETINGAN;
-    DataSource m_dsJADUAL;
-    DataSource m_dsSETINGAN;
+    TimetableStore m_store;
+    TimetableModel m_timetable;
+    DayFilterModel m_days;
+    EditorPanel* m_editor = nullptr;
     ::TrayIconData m_TrayIconData;
     // The recorder's parameter blocks, reused by every recording.
     RecorderOpenParms OpenParms;

@@ -2,6 +2,7 @@
 #include "uJadual.h"
 
 #include "Dialogs.h"
+#include "EditorPanel.h"
 #include "Speech.h"
 #include "Text.h"
 #include "uView.h"
@@ -43,21 +44,18 @@ void TfrmMain::btnViewClick() {
 
 QString TfrmMain::timetableFragment() const {
     QJsonArray sessions;
-    int next = -1;
-    if (m_tblJADUAL.Active()) {
-        const int start = m_tblJADUAL.FieldByName(QStringLiteral("SesStart")).Index();
-        const int stop = m_tblJADUAL.FieldByName(QStringLiteral("SesStop")).Index();
-        const int activity = m_tblJADUAL.FieldByName(QStringLiteral("Activity")).Index();
-        const int count = m_tblJADUAL.RecordCount();
-        for (int row = 0; row < count; ++row) {
-            sessions.append(
-                QJsonObject{{QStringLiteral("start"), m_tblJADUAL.DisplayText(row, start)},
-                            {QStringLiteral("stop"), m_tblJADUAL.DisplayText(row, stop)},
-                            {QStringLiteral("activity"), m_tblJADUAL.DisplayText(row, activity)}});
-        }
-        // Watching, the cursor is the scheduler's; editing, the form's.
-        next = m_timerOn ? m_scheduler.nextIndex() : m_tblJADUAL.Eof() ? count : m_tblJADUAL.RecNo();
+    const int count = m_days.rowCount();
+    for (int row = 0; row < count; ++row) {
+        const int source = m_days.mapToSource(m_days.index(row, 0)).row();
+        sessions.append(QJsonObject{
+            {QStringLiteral("start"), m_timetable.fieldText(source, TimetableModel::Start)},
+            {QStringLiteral("stop"), m_timetable.fieldText(source, TimetableModel::Stop)},
+            {QStringLiteral("activity"), m_timetable.fieldText(source, TimetableModel::Activity)}});
     }
+    // Watching, the cursor is the scheduler's; editing, the form's.
+    const int next = !m_timetable.isLoaded() ? -1
+                     : m_timerOn             ? m_scheduler.nextIndex()
+                                             : m_editor->currentRow();
     const QJsonObject day{{QStringLiteral("day"), m_todayCode},
                           {QStringLiteral("next"), next},
                           {QStringLiteral("sessions"), sessions}};
@@ -86,10 +84,7 @@ void TfrmMain::showBellPopup(bool replaceOpen) {
     const auto popup = std::make_unique<TfrmBell>(m_services.clock, m_services.web, bellPages(), m_guard);
     m_frmBell = popup.get();
     connect(popup.get(), &TfrmBell::closed, this, [this] { m_frmBell = nullptr; });
-    const bool hasRow = m_tblJADUAL.Active() && !m_tblJADUAL.IsEmpty();
-    popup->handOver(
-        ui->edtLastSession->text(), ui->edtLastActivity->text(),
-        hasRow ? trimmed(m_tblJADUAL.FieldByName(QStringLiteral("SesStart")).AsString()) : QString(),
-        hasRow ? trimmed(m_tblJADUAL.FieldByName(QStringLiteral("Activity")).AsString()) : QString());
+    popup->handOver(ui->edtLastSession->text(), ui->edtLastActivity->text(),
+                    trimmed(ui->dbeNextSesStart->text()), trimmed(ui->dbeNextActivity->text()));
     popup->ShowModal();
 }

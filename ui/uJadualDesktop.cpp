@@ -1,6 +1,5 @@
 #include "uJadual.h"
 
-#include "Field.h"
 #include "Shell.h"
 #include "Text.h"
 #include "ui_uJadual.h"
@@ -10,7 +9,6 @@
 
 namespace {
 
-const QString kHASIL = QStringLiteral("HASIL");
 const QString kHIDE = QStringLiteral("HIDE");
 const QString kRunOne = QStringLiteral("RunOne");
 const QString kYes = QStringLiteral("Y");
@@ -51,18 +49,14 @@ void TfrmMain::setUpDesktop() {
 }
 
 void TfrmMain::ReadSavedSettings() {
-    if (!m_tblSETINGAN.Active()) {
-        m_tblSETINGAN.Open();
+    if (const auto hide = m_store.setting(kHIDE)) {
+        ui->cbHide->setChecked(trimmed(*hide) == kYes);
     }
-    m_tblSETINGAN.SetIndexName(QStringLiteral("iKODE"));
-    m_tblSETINGAN.First();
-    if (m_tblSETINGAN.FindKey(kHIDE)) {
-        ui->cbHide->setChecked(trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString()) == kYes);
-    }
-    if (!m_tblSETINGAN.FindKey(kRunOne)) {
+    const auto runOneSetting = m_store.setting(kRunOne);
+    if (!runOneSetting) {
         return;
     }
-    const QString runOne = trimmed(m_tblSETINGAN.FieldByName(kHASIL).AsString());
+    const QString runOne = trimmed(*runOneSetting);
     if (runOne.isEmpty()) {
         // A failed first-run registration is shown and the start-up goes on; RunOne stays empty,
         // so the next start tries again.
@@ -221,10 +215,5 @@ void TfrmMain::BitBtn2Click() {
 }
 
 void TfrmMain::saveSetting(const QString& code, const QString& value) {
-    if (!m_tblSETINGAN.FindKey(code)) {
-        return;
-    }
-    m_tblSETINGAN.Edit();
-    m_tblSETINGAN.FieldByName(kHASIL).SetAsString(value);
-    m_tblSETINGAN.Post();
+    m_store.setSetting(code, value);
 }

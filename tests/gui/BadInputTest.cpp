@@ -3,10 +3,10 @@
 #include "MainWindowHarness.h"
 #include "WindowControls.h"
 
-#include "DBComboBox.h"
-#include "DBGrid.h"
-#include "DBNavigator.h"
-#include "DBRadioGroup.h"
+#include "FormComboBox.h"
+#include "MediaChoice.h"
+#include "RecordNavigator.h"
+#include "TimetableGrid.h"
 
 #include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
@@ -26,7 +26,7 @@
 namespace {
 
 using H = MainWindowHarness;
-using Nav = DBNavigator::NavigateBtn;
+using Nav = RecordNavigator::Action;
 
 QString str(const char* text) {
     return QString::fromUtf8(text);
@@ -117,13 +117,13 @@ protected:
             key(Qt::Key_Return);
             break;
         case Leave::PostButton:
-            nav(Nav::nbPost);
+            nav(Nav::Post);
             break;
         case Leave::NextButton:
-            nav(Nav::nbNext);
+            nav(Nav::Next);
             break;
         case Leave::GridRow: {
-            auto* grid = child<DBGrid>("DBGrid1");
+            auto* grid = child<TimetableGrid>("DBGrid1");
             if (!child("pnlBrowse")->isEnabled()) {
                 QTest::mouseDClick(child("Label8"), Qt::LeftButton);
             }
@@ -171,14 +171,14 @@ TEST_F(BadInputTest, WhatIsNotATimeOfDayIsNamedAndKeptInItsControlUntilMended) {
                   c.leave == Leave::GridRow ? QStringList({refused, refused}) : QStringList{refused});
         EXPECT_EQ(focused(), child(c.control));
         EXPECT_EQ(shown(c.control), str(c.typed)) << "the typed text is still there to be mended";
-        EXPECT_EQ(table().State(), DataSetState::Edit);
-        EXPECT_EQ(table().RecNo(), 1);
+        EXPECT_EQ(state(), State::Edit);
+        EXPECT_EQ(row(), 1);
         EXPECT_EQ(field("Activity"), str("Mathematics"));
 
         key(Qt::Key_Escape);
         key(Qt::Key_Tab);
         EXPECT_NE(focused(), child(c.control)) << "the field's value, brought back, can be left";
-        nav(Nav::nbCancel);
+        nav(Nav::Cancel);
     }
     EXPECT_EQ(stored("SesStart").toString(), str("08:40:00"));
     EXPECT_TRUE(stored("SesStop").isNull());
@@ -214,12 +214,12 @@ TEST_F(BadInputTest, TimesTypedLooselyAreReadAsTheClockReadsThem) {
     };
     for (const TakenTime& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " \"" + c.typed + "\"");
-        nav(Nav::nbEdit);
+        nav(Nav::Edit);
         typeOver(c.control, str(c.typed));
         if (!*c.typed) {
             key(Qt::Key_Backspace); // a blank is typed by clearing the box
         }
-        nav(Nav::nbPost);
+        nav(Nav::Post);
         const char* column = c.control == std::string("dbeSesStart") ? "SesStart" : "SesStop";
         EXPECT_EQ(stored(column), c.inFile ? QVariant(str(c.inFile)) : QVariant());
         EXPECT_EQ(shown(c.control), str(c.shownAfter));
@@ -229,13 +229,13 @@ TEST_F(BadInputTest, TimesTypedLooselyAreReadAsTheClockReadsThem) {
 }
 
 TEST_F(BadInputTest, SessionWithoutAStartIsKeptFirstOfItsDayAndNeverRings) {
-    nav(Nav::nbEdit);
+    nav(Nav::Edit);
     child("dbeSesStart")->setFocus(Qt::MouseFocusReason);
     child<QLineEdit>("dbeSesStart")->selectAll();
     key(Qt::Key_Delete);
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     EXPECT_TRUE(stored("SesStart").isNull()) << "an empty start is stored as no value";
-    EXPECT_EQ(table().RecNo(), 0) << "first among the day's rows";
+    EXPECT_EQ(row(), 0) << "first among the day's rows";
     EXPECT_EQ(h.text("dbeNextSesStart"), QString());
 
     click("bbtTimer");
@@ -268,7 +268,7 @@ TEST_F(BadInputTest, TextLongerThanItsColumnIsRefusedWholeAndTheLongestThatFitsI
             text += QChar(char16_t(u'a' + i % 26));
         }
         const qsizetype before = boxes().size();
-        nav(Nav::nbEdit);
+        nav(Nav::Edit);
         typeOver(c.control, text);
         key(Qt::Key_Tab);
         EXPECT_EQ(boxes().mid(before),
@@ -278,18 +278,18 @@ TEST_F(BadInputTest, TextLongerThanItsColumnIsRefusedWholeAndTheLongestThatFitsI
                                            .arg(c.typed))});
         EXPECT_EQ(focused(), child(c.control));
         EXPECT_EQ(shown(c.control), text) << "nothing is cut from what was typed";
-        nav(Nav::nbPost);
+        nav(Nav::Post);
         EXPECT_EQ(boxes().size(), before + 2) << "posting is refused the same way";
-        EXPECT_EQ(table().State(), DataSetState::Edit);
+        EXPECT_EQ(state(), State::Edit);
 
         // Shortened to the column's width, the text is taken as it is.
         key(Qt::Key_End);
         for (qsizetype extra = c.typed - c.limit; extra > 0; --extra) {
             key(Qt::Key_Backspace);
         }
-        nav(Nav::nbPost);
+        nav(Nav::Post);
         EXPECT_EQ(boxes().size(), before + 2);
-        EXPECT_EQ(table().State(), DataSetState::Browse);
+        EXPECT_EQ(state(), State::Browse);
         if (c.field != std::string("TheDay")) {
             EXPECT_EQ(stored(c.field).toString(), text.left(c.limit));
         } else {
@@ -307,9 +307,9 @@ TEST_F(BadInputTest, LimitsCountCharactersNotTheirUtf16Halves) {
     for (int i = 0; i < 200; ++i) {
         emoji += str("😀");
     }
-    nav(Nav::nbEdit);
+    nav(Nav::Edit);
     typeOver("dbeActivity", emoji);
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     EXPECT_TRUE(boxes().isEmpty());
     EXPECT_EQ(stored("Activity").toString(), emoji);
 
@@ -321,14 +321,14 @@ TEST_F(BadInputTest, LimitsCountCharactersNotTheirUtf16Halves) {
 }
 
 TEST_F(BadInputTest, ForeignActivityIsStoredShownAndSpokenExactly) {
-    nav(Nav::nbEdit);
+    nav(Nav::Edit);
     typeOver("dbeActivity", kForeign);
     // Entering the text box with "Text" chosen copies the activity; "Try" speaks that copy.
     child("dbeTXT")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(h.text("dbeTXT"), kForeign);
     click("BitBtn9");
     EXPECT_TRUE(h.journal.entries().contains(str("speak ") + kForeign));
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     EXPECT_EQ(stored("Activity").toString(), kForeign);
     EXPECT_EQ(stored("TXT").toString(), kForeign);
 
@@ -337,8 +337,8 @@ TEST_F(BadInputTest, ForeignActivityIsStoredShownAndSpokenExactly) {
     h.window.reset();
     start();
     EXPECT_EQ(h.text("dbeNextActivity"), kForeign);
-    auto* grid = child<DBGrid>("DBGrid1");
-    const int activity = table().FieldByName(str("Activity")).Index();
+    auto* grid = child<TimetableGrid>("DBGrid1");
+    const int activity = TimetableModel::Activity;
     EXPECT_EQ(grid->model()->index(1, activity).data().toString(), kForeign);
 
     w->openPopups = true;
@@ -355,9 +355,9 @@ TEST_F(BadInputTest, ForeignActivityIsStoredShownAndSpokenExactly) {
 TEST_F(BadInputTest, ActivityWithPercentSignsReachesTheDaysPageAsTyped) {
     // The page reads its address's fragment back with the browser's decoding of percent escapes.
     const QString typed = str("Kelas 5%41 — %E0 #2 数学");
-    nav(Nav::nbEdit);
+    nav(Nav::Edit);
     typeOver("dbeActivity", typed);
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     click("bbtTimer");
     w->openPopups = true;
     inNextPopup([](TfrmBell&) {});
@@ -395,8 +395,8 @@ TEST_F(BadInputTest, DayFilterTakesQuotesAndOtherSignsAsTextAndNeverWidens) {
             expected << str(day);
         }
         QStringList days;
-        for (int row = 0; row < table().RecordCount(); ++row) {
-            days << table().DisplayText(row, table().FieldByName(str("TheDay")).Index());
+        for (int row = 0; row < rows(); ++row) {
+            days << dayAt(row);
         }
         EXPECT_EQ(days, expected);
         EXPECT_EQ(child<QComboBox>("cbDay")->currentText(), str(c.typed));

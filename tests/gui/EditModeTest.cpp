@@ -1,11 +1,10 @@
 #include "MainWindowHarness.h"
 #include "WindowControls.h"
 
-#include "DBComboBox.h"
-#include "DBEdit.h"
-#include "DBGrid.h"
-#include "DBNavigator.h"
-#include "DBRadioGroup.h"
+#include "FormComboBox.h"
+#include "MediaChoice.h"
+#include "RecordNavigator.h"
+#include "TimetableGrid.h"
 
 #include "support/ControlChecks.h"
 #include "support/QtPrinters.h"
@@ -26,7 +25,7 @@
 namespace {
 
 using H = MainWindowHarness;
-using Nav = DBNavigator::NavigateBtn;
+using Nav = RecordNavigator::Action;
 
 QString str(const char* text) {
     return QString::fromUtf8(text);
@@ -68,7 +67,7 @@ protected:
         QTest::keyClicks(control, text);
     }
     int grid() const {
-        const QModelIndexList rows = child<DBGrid>("DBGrid1")->selectionModel()->selectedRows();
+        const QModelIndexList rows = child<TimetableGrid>("DBGrid1")->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows.front().row() : -1;
     }
 };
@@ -133,7 +132,7 @@ TEST_F(EditModeTest, EditingFormIsAsDesigned) {
     for (const char* combo : {"cbDay", "DBComboBox1", "dbcTone1", "dbcTone2"}) {
         EXPECT_TRUE(child<QComboBox>(combo)->isEditable()) << combo;
     }
-    const auto* media = child<DBRadioGroup>("dbrMEDIA");
+    const auto* media = child<MediaChoice>("dbrMEDIA");
     EXPECT_EQ(media->button(0)->text(), str("Text"));
     EXPECT_EQ(media->button(1)->text(), str("WAV file"));
     EXPECT_EQ(media->button(2)->text(), str("MP3 file"));
@@ -143,8 +142,8 @@ TEST_F(EditModeTest, EditingFormIsAsDesigned) {
     }
 
     enterEditMode();
-    const auto* navigator = child<DBNavigator>("DBNavigator1");
-    for (int i = 0; i < DBNavigator::kButtonCount; ++i) {
+    const auto* navigator = child<RecordNavigator>("DBNavigator1");
+    for (int i = 0; i < RecordNavigator::kButtonCount; ++i) {
         if (i > 0) {
             EXPECT_LT(navigator->button(Nav(i - 1))->x(), navigator->button(Nav(i))->x()) << i;
         }
@@ -152,7 +151,7 @@ TEST_F(EditModeTest, EditingFormIsAsDesigned) {
     }
 
     // The tab order of the form, as Tab walks it with the row in edit state.
-    nav(Nav::nbEdit);
+    nav(Nav::Edit);
     click("BitBtn8");
     child("DBComboBox1")->setFocus(Qt::TabFocusReason);
     QStringList walked{focused()->objectName()};
@@ -180,7 +179,7 @@ TEST_F(EditModeTest, TwoClicksOnTheTimerButtonComeBackToTodayAndTheNextSession) 
     EXPECT_TRUE(child("bbtEXIT")->isHidden());
     EXPECT_TRUE(child("bbtMin")->isHidden());
     EXPECT_EQ(child<QLabel>("lblFilter")->text(), str("MON"));
-    EXPECT_EQ(table().Filter(), str("TheDay=\"MON\"")) << "the filter stays";
+    EXPECT_EQ(filter(), str("TheDay=\"MON\"")) << "the filter stays";
     EXPECT_EQ(h.text("dbeSesStart"), str("8:40:00 AM")) << "the cursor stays on the next session";
 
     // The clock stands still, and the session at 8:40 does not ring.
@@ -191,17 +190,17 @@ TEST_F(EditModeTest, TwoClicksOnTheTimerButtonComeBackToTodayAndTheNextSession) 
     // Another day, then every day, chosen meanwhile.
     for (const char* day : {"WED", "all"}) {
         child<QComboBox>("cbDay")->setCurrentText(str(day));
-        nav(Nav::nbLast);
+        nav(Nav::Last);
     }
-    EXPECT_EQ(table().RecordCount(), 6);
+    EXPECT_EQ(rows(), 6);
 
     click("bbtTimer");
     EXPECT_TRUE(w->TimerOn());
     EXPECT_EQ(w->height(), 471);
     EXPECT_EQ(timer->text(), str("Edit schedule"));
-    EXPECT_EQ(table().Filter(), str("TheDay=\"MON\""));
-    EXPECT_TRUE(table().Filtered());
-    EXPECT_EQ(table().RecordCount(), 3);
+    EXPECT_EQ(filter(), str("TheDay=\"MON\""));
+    EXPECT_TRUE(filtered());
+    EXPECT_EQ(rows(), 3);
     EXPECT_EQ(h.text("dbeNextSesStart"), str("9:20:00 AM")) << "the next session at 8:41:30";
     EXPECT_TRUE(child("pnlEditJadual")->isHidden());
     EXPECT_TRUE(child("DBNavigator1")->isHidden());
@@ -250,9 +249,9 @@ TEST_F(EditModeTest, DayFilterFollowsEveryChangeOfTheDayBox) {
     } letters[] = {{"W", "TheDay=\"W\"", 0}, {"E", "TheDay=\"WE\"", 0}, {"D", "TheDay=\"WED\"", 2}};
     for (const auto& letter : letters) {
         QTest::keyClicks(cbDay, str(letter.typed));
-        EXPECT_EQ(table().Filter(), str(letter.filter));
-        EXPECT_TRUE(table().Filtered());
-        EXPECT_EQ(table().RecordCount(), letter.rows) << letter.filter;
+        EXPECT_EQ(filter(), str(letter.filter));
+        EXPECT_TRUE(filtered());
+        EXPECT_EQ(rows(), letter.rows) << letter.filter;
     }
     EXPECT_EQ(h.text("dbeActivity"), str("Wednesday assembly")) << "the first row of the new day";
 
@@ -268,16 +267,16 @@ TEST_F(EditModeTest, DayFilterFollowsEveryChangeOfTheDayBox) {
                  {"TUE", "TheDay=\"TUE\"", true, 1}};
     for (const auto& c : texts) {
         cbDay->setEditText(str(c.text));
-        EXPECT_EQ(table().Filter(), str(c.filter)) << c.text;
-        EXPECT_EQ(table().Filtered(), c.filtered) << c.text;
-        EXPECT_EQ(table().RecordCount(), c.rows) << c.text;
-        EXPECT_EQ(table().RecNo(), c.rows ? 0 : -1) << c.text;
+        EXPECT_EQ(filter(), str(c.filter)) << c.text;
+        EXPECT_EQ(filtered(), c.filtered) << c.text;
+        EXPECT_EQ(rows(), c.rows) << c.text;
+        EXPECT_EQ(row(), c.rows ? 0 : -1) << c.text;
     }
     // "all": every row of every day in index order.
     cbDay->setEditText(str("all"));
     QStringList order;
-    for (int row = 0; row < table().RecordCount(); ++row) {
-        order << table().DisplayText(row, table().FieldByName(str("TheDay")).Index());
+    for (int row = 0; row < rows(); ++row) {
+        order << dayAt(row);
     }
     EXPECT_EQ(order, QStringList({str("MON"), str("MON"), str("MON"), str("TUE"), str("WED"), str("WED")}));
     EXPECT_TRUE(h.dialogs.records().isEmpty());
@@ -291,11 +290,11 @@ class LeavingARow : public EditModeTest, public ::testing::WithParamInterface<Le
 TEST_P(LeavingARow, ChangedRowIsPostedAndSurvivesAReopen) {
     enterEditMode();
     typeOver("dbeActivity", str("Algebra"));
-    EXPECT_EQ(table().State(), DataSetState::Edit) << "typing starts edit state";
+    EXPECT_EQ(state(), State::Edit) << "typing starts edit state";
     EXPECT_EQ(field("Activity"), str("  Mathematics ")) << "not handed over while the focus stays";
     switch (GetParam()) {
     case Leave::NavigatorMove:
-        nav(Nav::nbNext);
+        nav(Nav::Next);
         EXPECT_EQ(h.text("dbeActivity"), str("Science"));
         break;
     case Leave::DayChange:
@@ -307,7 +306,7 @@ TEST_P(LeavingARow, ChangedRowIsPostedAndSurvivesAReopen) {
         EXPECT_TRUE(w->TimerOn());
         break;
     }
-    EXPECT_EQ(table().State(), DataSetState::Browse);
+    EXPECT_EQ(state(), State::Browse);
     EXPECT_EQ(inFile("SesStart", "Algebra"), str("08:40:00"));
     EXPECT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("; ")).toStdString();
 
@@ -321,30 +320,30 @@ INSTANTIATE_TEST_SUITE_P(EditModeTest, LeavingARow,
 
 TEST_F(EditModeTest, EachControlHandsItsTextToTheRowAndPostWritesIt) {
     enterEditMode();
-    nav(Nav::nbEdit);
-    ASSERT_EQ(table().State(), DataSetState::Edit);
+    nav(Nav::Edit);
+    ASSERT_EQ(state(), State::Edit);
     typeOver("DBComboBox1", str("MONDAY"));
     typeOver("dbeSesStop", str("9:15"));
     typeOver("dbcTone1", str("HandBell2"));
-    auto* mp3 = child<DBRadioGroup>("dbrMEDIA")->button(2);
+    auto* mp3 = child<MediaChoice>("dbrMEDIA")->button(2);
     QTest::mouseClick(mp3, Qt::LeftButton);
     EXPECT_TRUE(mp3->isChecked());
     typeOver("dbeMP3", str("lesson.mp3"));
     typeOver("dbcTone2", str("BelSekolah"));
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     const QString row =
         str("SELECT TheDay || '|' || SesStop || '|' || Tone1 || '|' || Media || '|' || MP3 || '|' || "
             "Tone2 FROM jadual WHERE SesStart = '08:40:00'");
     EXPECT_EQ(h.store.scalar(row).toString(), str("MONDAY|09:15:00|HandBell2|M|lesson.mp3|BelSekolah"));
-    EXPECT_EQ(table().RecordCount(), 2) << "a day typed in another form leaves today's filter";
+    EXPECT_EQ(rows(), 2) << "a day typed in another form leaves today's filter";
     child<QComboBox>("cbDay")->setCurrentText(str("all"));
-    EXPECT_EQ(table().RecordCount(), 6);
+    EXPECT_EQ(rows(), 6);
 }
 
 TEST_F(EditModeTest, ChoosingFromAListStartsEditStateAndTheEmptyToneCanBeStored) {
     enterEditMode();
     // The wheel over a box without the focus is the form's scrolling, not a choice.
-    auto* closing = child<DBComboBox>("dbcTone2");
+    auto* closing = child<FormComboBox>("dbcTone2");
     const auto turnWheel = [closing] {
         QWheelEvent wheel(QPointF(5, 5), closing->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -352,23 +351,23 @@ TEST_F(EditModeTest, ChoosingFromAListStartsEditStateAndTheEmptyToneCanBeStored)
     };
     turnWheel();
     EXPECT_EQ(closing->currentText(), str("notify"));
-    EXPECT_EQ(table().State(), DataSetState::Browse);
+    EXPECT_EQ(state(), State::Browse);
     closing->setFocus(Qt::MouseFocusReason);
     turnWheel();
     EXPECT_EQ(closing->currentText(), str("HandBell1"));
-    EXPECT_EQ(table().State(), DataSetState::Edit);
-    nav(Nav::nbPost);
+    EXPECT_EQ(state(), State::Edit);
+    nav(Nav::Post);
     EXPECT_EQ(inFile("Tone2", "  Mathematics "), str("HandBell1"));
 
-    auto* tone = child<DBComboBox>("dbcTone1");
+    auto* tone = child<FormComboBox>("dbcTone1");
     for (const QString& item : {str("HandBell2"), QString()}) {
         tone->showPopup();
-        EXPECT_EQ(table().State(), DataSetState::Edit) << "opening the list starts edit state";
+        EXPECT_EQ(state(), State::Edit) << "opening the list starts edit state";
         QAbstractItemView* list = tone->view();
         const QModelIndex index = list->model()->index(tone->findText(item, Qt::MatchExactly), 0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
         EXPECT_EQ(tone->currentText(), item);
-        nav(Nav::nbPost);
+        nav(Nav::Post);
         EXPECT_EQ(inFile("Tone1", "  Mathematics "), item);
     }
 }
@@ -379,15 +378,15 @@ TEST_F(EditModeTest, TypingOrTextPutInByTheProgramStartsEditState) {
     // speaks what it shows.
     child("dbeTXT")->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(h.text("dbeTXT"), str("Mathematics"));
-    EXPECT_EQ(table().State(), DataSetState::Edit);
+    EXPECT_EQ(state(), State::Edit);
     click("BitBtn9");
     EXPECT_TRUE(h.journal.entries().contains(str("speak Mathematics")));
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     EXPECT_EQ(field("TXT"), str("Mathematics"));
 
     // The first character typed starts edit state.
     typeOver("dbeActivity", str("Physics"));
-    EXPECT_EQ(table().State(), DataSetState::Edit);
+    EXPECT_EQ(state(), State::Edit);
     key(Qt::Key_Tab);
     EXPECT_EQ(field("Activity"), str("Physics"));
     EXPECT_EQ(h.dialogs.records(), QStringList());
@@ -398,11 +397,11 @@ TEST_F(EditModeTest, EscapeBringsBackTheFieldsValue) {
     typeOver("dbeActivity", str("Algebra"));
     key(Qt::Key_Escape);
     EXPECT_EQ(h.text("dbeActivity"), str("  Mathematics "));
-    EXPECT_FALSE(child<DBEdit>("dbeActivity")->modified());
+    EXPECT_EQ(h.text("dbeActivity"), field("Activity")) << "nothing of the typed text is left to hand over";
     typeOver("dbcTone1", str("HandBell2"));
     key(Qt::Key_Escape);
     EXPECT_EQ(child<QComboBox>("dbcTone1")->currentText(), str("DoorBell1"));
-    nav(Nav::nbNext);
+    nav(Nav::Next);
     EXPECT_EQ(inFile("Tone1", "  Mathematics "), str("DoorBell1"));
     EXPECT_TRUE(h.dialogs.records().isEmpty());
 }
@@ -426,15 +425,15 @@ TEST_F(EditModeTest, RefusedValueIsReportedAndTheRowKeepsItsStateAndTheFocus) {
         const QString refused = str("error: vesmora: ") + str(c.error) + str(".");
         EXPECT_EQ(h.dialogs.records().mid(before), QStringList{refused}) << c.control;
         EXPECT_EQ(focused(), child(c.control)) << c.control;
-        EXPECT_EQ(table().State(), DataSetState::Edit) << c.control;
+        EXPECT_EQ(state(), State::Edit) << c.control;
 
         // Moving on, and leaving edit mode, are refused as well, each with one box: the row and the
         // mode stay.
-        nav(Nav::nbNext);
+        nav(Nav::Next);
         click("bbtTimer");
         EXPECT_EQ(h.dialogs.records().mid(before), QStringList({refused, refused, refused})) << c.control;
-        EXPECT_EQ(table().RecNo(), 1) << c.control;
-        EXPECT_EQ(table().State(), DataSetState::Edit) << c.control;
+        EXPECT_EQ(row(), 1) << c.control;
+        EXPECT_EQ(state(), State::Edit) << c.control;
         EXPECT_FALSE(w->TimerOn()) << c.control;
         EXPECT_TRUE(child("pnlEditJadual")->isVisible()) << c.control;
 
@@ -442,7 +441,7 @@ TEST_F(EditModeTest, RefusedValueIsReportedAndTheRowKeepsItsStateAndTheFocus) {
         key(Qt::Key_Tab);
     }
     EXPECT_EQ(h.text("dbeSesStart"), str("8:45:00 AM")) << "shown as the field reads";
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     EXPECT_EQ(inFile("SesStart", "  Mathematics "), str("08:45:00"));
     EXPECT_EQ(field("SesStart"), str("8:45:00 AM"));
 }
@@ -457,16 +456,16 @@ TEST_F(EditModeTest, TextStillInAControlReachesTheFileWhenTheProgramEnds) {
 TEST_F(EditModeTest, DeleteAsksFirstAndDeletesOnlyOnOK) {
     enterEditMode();
     h.dialogs.answerConfirm(false);
-    nav(Nav::nbDelete);
+    nav(Nav::Delete);
     EXPECT_EQ(h.dialogs.records(), QStringList{str("confirm: Confirm: Delete record?")});
     EXPECT_EQ(h.store.scalar(str("SELECT COUNT(*) FROM jadual")).toInt(), 6);
-    EXPECT_EQ(table().RecordCount(), 3);
+    EXPECT_EQ(rows(), 3);
 
     h.dialogs.answerConfirm(true);
-    nav(Nav::nbDelete);
+    nav(Nav::Delete);
     EXPECT_EQ(h.store.scalar(str("SELECT COUNT(*) FROM jadual")).toInt(), 5);
     EXPECT_TRUE(inFile("SesStart", "  Mathematics ").isEmpty());
-    EXPECT_EQ(table().RecordCount(), 2);
+    EXPECT_EQ(rows(), 2);
     EXPECT_EQ(h.text("dbeActivity"), str("Science"));
 }
 
@@ -475,37 +474,37 @@ TEST_F(EditModeTest, RefreshRereadsTheFileAndKeepsTheCurrentRow) {
     h.store.exec(str("UPDATE jadual SET Activity = 'Geometry' WHERE SesStart = '08:40:00'"));
     h.store.addSession(str("MON"), str("07:00:00"), str("Early bird"));
     EXPECT_EQ(h.text("dbeActivity"), str("  Mathematics ")) << "read when the table opened";
-    nav(Nav::nbRefresh);
+    nav(Nav::Refresh);
     EXPECT_EQ(h.text("dbeActivity"), str("Geometry"));
-    EXPECT_EQ(table().RecordCount(), 4);
+    EXPECT_EQ(rows(), 4);
     EXPECT_EQ(grid(), 2);
 }
 
 TEST_F(EditModeTest, InsertShowsAnEmptyRowThatCancelDropsAndPostWrites) {
     enterEditMode();
-    nav(Nav::nbInsert);
-    EXPECT_EQ(table().State(), DataSetState::Insert);
-    EXPECT_EQ(table().RecordCount(), 4);
-    EXPECT_EQ(child<DBGrid>("DBGrid1")->model()->rowCount(), 4);
+    nav(Nav::Insert);
+    EXPECT_EQ(state(), State::Insert);
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(child<TimetableGrid>("DBGrid1")->model()->rowCount(), 4);
     for (const char* edit : {"dbeSesStart", "dbeActivity", "dbeTXT"}) {
         EXPECT_EQ(h.text(edit), QString()) << edit;
     }
-    EXPECT_EQ(child<DBRadioGroup>("dbrMEDIA")->itemIndex(), -1);
+    EXPECT_EQ(child<MediaChoice>("dbrMEDIA")->itemIndex(), -1);
     typeOver("dbeActivity", str("Dropped"));
-    nav(Nav::nbCancel);
-    EXPECT_EQ(table().State(), DataSetState::Browse);
-    EXPECT_EQ(table().RecordCount(), 3);
+    nav(Nav::Cancel);
+    EXPECT_EQ(state(), State::Browse);
+    EXPECT_EQ(rows(), 3);
     EXPECT_EQ(h.text("dbeActivity"), str("  Mathematics "));
     EXPECT_EQ(h.store.scalar(str("SELECT COUNT(*) FROM jadual")).toInt(), 6);
 
-    nav(Nav::nbInsert);
+    nav(Nav::Insert);
     typeOver("DBComboBox1", str("MON"));
     typeOver("dbeSesStart", str("10:00:00"));
     typeOver("dbeActivity", str("Break"));
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     EXPECT_EQ(inFile("SesStart", "Break"), str("10:00:00"));
-    EXPECT_EQ(table().RecordCount(), 4);
-    EXPECT_EQ(table().RecNo(), 3) << "in its place in the index";
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(row(), 3) << "in its place in the index";
     EXPECT_EQ(grid(), 3);
 }
 
@@ -543,7 +542,7 @@ TEST_F(EditModeTest, PickersTakeTheBareNameOfAFileInTheProgramsFolder) {
     click("bbtOpenMP3");
     EXPECT_EQ(h.dialogs.records().last(), str("open: mp3 | mp3 files only|*.mp3 | ") + h.store.dir());
     EXPECT_EQ(h.text("dbeMP3"), str("news.mp3"));
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     EXPECT_EQ(inFile("WAV", "  Mathematics "), str("chime.wav"));
     EXPECT_EQ(inFile("MP3", "  Mathematics "), str("news.mp3"));
 
@@ -557,7 +556,7 @@ TEST_F(EditModeTest, PickersTakeTheBareNameOfAFileInTheProgramsFolder) {
 
 TEST_F(EditModeTest, TextPrefillFollowsTheChosenMedium) {
     enterEditMode();
-    nav(Nav::nbEdit);
+    nav(Nav::Edit);
     typeOver("dbeTXT", str("typed before"));
     child("dbeSesStop")->setFocus(Qt::TabFocusReason);
     child("dbeTXT")->setFocus(Qt::TabFocusReason);
@@ -572,10 +571,10 @@ TEST_F(EditModeTest, TextPrefillFollowsTheChosenMedium) {
     EXPECT_EQ(focused(), child("dbeTXT"));
     EXPECT_EQ(h.text("dbeTXT"), str("Custom words"));
 
-    QTest::mouseClick(child<DBRadioGroup>("dbrMEDIA")->button(1), Qt::LeftButton);
+    QTest::mouseClick(child<MediaChoice>("dbrMEDIA")->button(1), Qt::LeftButton);
     child("dbeTXT")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(h.text("dbeTXT"), QString()) << "\"WAV file\" is chosen";
-    nav(Nav::nbPost);
+    nav(Nav::Post);
     EXPECT_EQ(inFile("Media", "  Mathematics "), str("W"));
     EXPECT_EQ(inFile("TXT", "  Mathematics "), QString());
 }
@@ -587,7 +586,7 @@ TEST_F(EditModeTest, EnterMovesTheFocusOnInTabOrder) {
         const char* to;
     } cases[] = {{"DBComboBox1", "dbeSesStart"}, {"dbeSesStart", "dbeSesStop"}, {"dbeActivity", "dbcTone1"},
                  {"dbeTXT", "dbeWAV"},           {"dbeWAV", "dbeMP3"},          {"dbeMP3", "dbcTone2"}};
-    nav(Nav::nbEdit);
+    nav(Nav::Edit);
     for (const auto& c : cases) {
         child(c.from)->setFocus(Qt::MouseFocusReason);
         const QString before = c.from == std::string("DBComboBox1") ? child<QComboBox>(c.from)->currentText()
@@ -603,14 +602,14 @@ TEST_F(EditModeTest, EnterMovesTheFocusOnInTabOrder) {
 
 TEST_F(EditModeTest, UpAndDownStopAtTheEnds) {
     enterEditMode();
-    nav(Nav::nbFirst);
+    nav(Nav::First);
     click("BitBtn5");
-    EXPECT_EQ(table().RecNo(), 0);
+    EXPECT_EQ(row(), 0);
     EXPECT_EQ(h.text("dbeActivity"), str("Assembly"));
     for (int i = 0; i < 3; ++i) {
         click("BitBtn7");
     }
-    EXPECT_EQ(table().RecNo(), 2);
+    EXPECT_EQ(row(), 2);
     EXPECT_EQ(h.text("dbeActivity"), str("Science"));
     EXPECT_EQ(grid(), 2);
     click("BitBtn5");
@@ -625,18 +624,18 @@ TEST_F(EditModeTest, ToneTrialsPlayFromTheProgramsFolderAndTheTextTrialSpeaks) {
     enterEditMode();
     click("BitBtn3");
     click("BitBtn4");
-    nav(Nav::nbPrior);
+    nav(Nav::Prior);
     click("BitBtn3");
     EXPECT_EQ(h.sound.paths, QStringList({h.store.dir() + str(".wav"), h.store.dir() + str(" HandBell1.wav"),
                                           h.store.dir() + str("DoorBell1.wav")}));
 
-    nav(Nav::nbNext);
+    nav(Nav::Next);
     click("BitBtn9");
     EXPECT_TRUE(h.journal.entries().contains(str("speak Hello there")));
     EXPECT_EQ(h.speech.voicesAlive, 0) << "released when the trial ends";
 
     h.journal.clear();
-    nav(Nav::nbEdit);
+    nav(Nav::Edit);
     typeOver("dbeTXT", str("   "));
     click("BitBtn9");
     EXPECT_TRUE(h.journal.entries().filter(str("speak")).isEmpty()) << "blanks only: nothing is spoken";
@@ -653,10 +652,10 @@ TEST_F(EditModeTest, GridPanelTurnsOnDoubleClickAndAChosenRowPostsTheChangedOne)
     QTest::mouseDClick(label, Qt::LeftButton);
     EXPECT_TRUE(child("pnlBrowse")->isEnabled());
     typeOver("dbeActivity", str("Algebra"));
-    auto* gridView = child<DBGrid>("DBGrid1");
+    auto* gridView = child<TimetableGrid>("DBGrid1");
     const QRect firstRow = gridView->visualRect(gridView->model()->index(0, 0));
     QTest::mouseClick(gridView->viewport(), Qt::LeftButton, {}, firstRow.center());
-    EXPECT_EQ(table().RecNo(), 0);
+    EXPECT_EQ(row(), 0);
     EXPECT_EQ(h.text("dbeActivity"), str("Assembly"));
     EXPECT_EQ(inFile("SesStart", "Algebra"), str("08:40:00"));
     QTest::mouseDClick(label, Qt::LeftButton);
@@ -675,10 +674,10 @@ TEST_F(EditModeTest, MidnightInEditModeWaitsForWatchMode) {
     h.runUntil(H::at(1, 0, 0, 30));
     EXPECT_EQ(w->TodayCode(), str("MON")) << "no new day while editing";
     click("bbtTimer");
-    EXPECT_EQ(table().Filter(), str("TheDay=\"MON\"")) << "the day edit mode began on";
+    EXPECT_EQ(filter(), str("TheDay=\"MON\"")) << "the day edit mode began on";
     h.runUntil(H::at(1, 0, 0, 32));
     EXPECT_EQ(w->TodayCode(), str("TUE"));
-    EXPECT_EQ(table().Filter(), str("TheDay=\"TUE\""));
+    EXPECT_EQ(filter(), str("TheDay=\"TUE\""));
     h.runUntil(H::at(1, 8, 10, 1));
     EXPECT_EQ(h.rungActivities(), std::vector<QString>{str("Tuesday only")});
 }

@@ -1,7 +1,8 @@
 #include "MainWindowHarness.h"
 
 #include "AlignedSecondTimer.h"
-#include "DBGrid.h"
+#include "EditorPanel.h"
+#include "TimetableModel.h"
 
 #include "support/QtPrinters.h"
 
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimeZone>
 
@@ -135,9 +137,9 @@ TEST(MainWindowTest, GridInWatchModeIsReadableAndTakesNoClick) {
     H h;
     addSchoolMonday(h.store);
     RecordingMain& w = h.start(H::at(0, 8, 20)); // the next session, Mathematics, is highlighted
-    auto* grid = w.findChild<DBGrid*>(str("DBGrid1"));
+    auto* grid = w.findChild<QTableView*>(str("DBGrid1"));
     ASSERT_FALSE(grid->isEnabled());
-    const int activity = w.tblJADUAL().FieldByName(str("Activity")).Index();
+    const int activity = TimetableModel::Activity;
     // Inside the grid lines and the section edges.
     auto cell = [&](int row) {
         return drawnText(grid->viewport()->grab().toImage(),
@@ -161,7 +163,7 @@ TEST(MainWindowTest, GridInWatchModeIsReadableAndTakesNoClick) {
 
     const QRect firstRow = grid->visualRect(grid->model()->index(0, activity));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
-    EXPECT_EQ(w.tblJADUAL().RecNo(), 1) << "the click chose no row";
+    EXPECT_EQ(w.editor().currentRow(), 1) << "the click chose no row";
 }
 
 TEST(MainWindowTest, ClockShowsTheTimeOfDayOncePerSecond) {
@@ -191,7 +193,7 @@ TEST(MainWindowTest, DayRingsEachSessionOnceAtItsSecondInOrder) {
     RecordingMain& w = h.start(H::at(0, 7, 59, 0, 300));
     EXPECT_EQ(h.text("dbeNextSesStart"), str("8:00:00 AM"));
     EXPECT_EQ(h.text("dbeNextActivity"), str("Assembly"));
-    const DBGrid* grid = w.findChild<DBGrid*>(str("DBGrid1"));
+    const QTableView* grid = w.findChild<QTableView*>(str("DBGrid1"));
     EXPECT_EQ(grid->model()->rowCount(), 3);
     auto highlighted = [&] {
         const QModelIndexList rows = grid->selectionModel()->selectedRows();
@@ -287,7 +289,7 @@ TEST(MainWindowTest, EmptyDayShowsNothingAndRingsNothing) {
     addSchoolMonday(h.store);
     RecordingMain& w = h.start(H::at(-1, 0, 0)); // Sunday
     EXPECT_EQ(w.TodayCode(), str("SUN"));
-    EXPECT_EQ(w.findChild<DBGrid*>(str("DBGrid1"))->model()->rowCount(), 0);
+    EXPECT_EQ(w.findChild<QTableView*>(str("DBGrid1"))->model()->rowCount(), 0);
     EXPECT_TRUE(h.text("dbeNextSesStart").isEmpty());
     EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());
     h.runUntil(H::at(-1, 23, 59, 59));
@@ -538,7 +540,7 @@ TEST(MainWindowTest, MissingDatabaseIsReportedAndRetriedAtMidnight) {
     // The bell can be seen and ended, and started again once the file is there.
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(h.tray.icon.has_value());
-    EXPECT_FALSE(w.tblJADUAL().Active());
+    EXPECT_FALSE(w.timetable().isLoaded());
     EXPECT_TRUE(h.text("dbeNextSesStart").isEmpty());
     EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());
     EXPECT_TRUE(w.TimerOn());
@@ -548,9 +550,9 @@ TEST(MainWindowTest, MissingDatabaseIsReportedAndRetriedAtMidnight) {
 
     ASSERT_TRUE(QFile::rename(away, h.store.path()));
     h.runUntil(H::at(0, 23, 59, 59));
-    EXPECT_FALSE(w.tblJADUAL().Active()) << "nothing retries before midnight";
+    EXPECT_FALSE(w.timetable().isLoaded()) << "nothing retries before midnight";
     h.runUntil(H::at(1, 0, 0));
-    EXPECT_TRUE(w.tblJADUAL().Active());
+    EXPECT_TRUE(w.timetable().isLoaded());
     EXPECT_TRUE(w.isVisible());
     h.runUntil(H::at(1, 9, 0));
     EXPECT_EQ(h.rungActivities(), (Activities{str("Tuesday only")}));
@@ -567,7 +569,7 @@ TEST(MainWindowTest, FailedMidnightIsReportedAndTheNextMidnightRetries) {
     h.runUntil(H::at(1, 0, 0));
     ASSERT_EQ(h.dialogs.records().size(), 1);
     EXPECT_TRUE(h.dialogs.records().at(0).startsWith(str("error: vesmora: dbVesmora: Database file")));
-    EXPECT_FALSE(w.tblJADUAL().Active());
+    EXPECT_FALSE(w.timetable().isLoaded());
     h.runUntil(H::at(1, 12, 0));
     EXPECT_TRUE(w.rings.empty()) << "the Tuesday session cannot ring without the store";
     ASSERT_TRUE(QFile::rename(away, h.store.path()));

@@ -158,7 +158,7 @@ TEST_F(RecorderTest, RecordsAfterTheWarningAndSavesUnderTheTrimmedNameLeavingThe
     EXPECT_TRUE(h.recorder.devices.empty());
     EXPECT_EQ(h.dialogs.records(), QStringList{kWarning});
     EXPECT_EQ(h.store.scalar(str("SELECT WAV || '|' || Media FROM jadual")).toString(), rowBefore);
-    EXPECT_EQ(w->tblJADUAL().State(), DataSetState::Browse) << "the row was not put into edit";
+    EXPECT_EQ(w->timetable().state(), TimetableModel::State::Browse) << "the row was not put into edit";
 }
 
 TEST_F(RecorderTest, NamesThatAreBlankOrNotAPlainFileNameRecordNothing) {

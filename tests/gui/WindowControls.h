@@ -2,7 +2,11 @@
 
 #include "MainWindowHarness.h"
 
-#include "DBNavigator.h"
+#include "DayFilterModel.h"
+#include "EditorPanel.h"
+#include "RecordNavigator.h"
+#include "StoreSchema.h"
+#include "TimetableModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,12 +30,35 @@ protected:
         EXPECT_TRUE(found) << name;
         return found;
     }
-    Table& table() const { return w->tblJADUAL(); }
-    QString field(const char* name) const { return table().FieldByName(QString::fromUtf8(name)).AsString(); }
+    using State = TimetableModel::State;
+    // The row being changed, as the form's controls and navigator put it.
+    State state() const { return w->timetable().state(); }
+    // The current row among those the day filter shows, or -1; and how many it shows.
+    int row() const { return w->editor().currentRow(); }
+    int rows() const { return w->days().rowCount(); }
+    // A field of a shown row (the current one by default) as the form shows it.
+    QString field(const char* name, int shownRow = -1) const {
+        const int at = shownRow < 0 ? row() : shownRow;
+        if (at < 0) {
+            return QString();
+        }
+        const int source = w->days().mapToSource(w->days().index(at, 0)).row();
+        return w->timetable().fieldText(
+            source, static_cast<int>(StoreSchema::kTimetableFields.indexOf(QString::fromUtf8(name))));
+    }
+    QString dayAt(int shownRow) const { return field("TheDay", shownRow); }
+    // The day filter in the form the day box describes it: TheDay="code", or empty for every day.
+    QString filter() const {
+        const DayFilterModel& days = w->days();
+        return days.filtering() ? QStringLiteral("TheDay=\"%1%2\"")
+                                      .arg(days.dayCode(), days.partial() ? QStringLiteral("*") : QString())
+                                : QString();
+    }
+    bool filtered() const { return w->days().filtering(); }
 
     void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
-    void nav(DBNavigator::NavigateBtn button) {
-        QTest::mouseClick(child<DBNavigator>("DBNavigator1")->button(button), Qt::LeftButton);
+    void nav(RecordNavigator::Action button) {
+        QTest::mouseClick(child<RecordNavigator>("DBNavigator1")->button(button), Qt::LeftButton);
     }
     void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
     QWidget* focused() const { return QApplication::focusWidget(); }

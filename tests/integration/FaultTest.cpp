@@ -1,7 +1,7 @@
 // What the program survives in its timetable file: a file that is damaged or is no database, and a
 // program folder it cannot write. The real window on the real SQLCipher file, the rest on fakes.
 #include "AlignedSecondTimer.h"
-#include "DBNavigator.h"
+#include "RecordNavigator.h"
 #include "uJadual.h"
 
 #include "support/FakeServices.h"
@@ -112,7 +112,7 @@ TEST_P(DamagedFile, IsReportedByNameAndLeftUntouched) {
     EXPECT_TRUE(records.front().startsWith(str("error: "))) << records.front().toStdString();
     EXPECT_TRUE(records.front().contains(str("'") + h.store.path() + str("'")))
         << records.front().toStdString();
-    EXPECT_FALSE(w.tblJADUAL().Active());
+    EXPECT_FALSE(w.timetable().isLoaded());
     // The clock goes on, so that the next midnight tries again.
     EXPECT_TRUE(w.findChild<AlignedSecondTimer*>(str("tmrTrigger"))->isActive());
 
@@ -264,8 +264,9 @@ protected:
     }
 
     void post() {
-        QTest::mouseClick(w->findChild<DBNavigator*>(str("DBNavigator1"))->button(DBNavigator::nbPost),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            w->findChild<RecordNavigator*>(str("DBNavigator1"))->button(RecordNavigator::Action::Post),
+            Qt::LeftButton);
     }
 
     QString inFile() {
@@ -279,8 +280,8 @@ protected:
         EXPECT_TRUE(records.front().startsWith(str("error: vesmora: tblJADUAL: ")))
             << records.front().toStdString();
         EXPECT_EQ(activity()->text(), typed);
-        EXPECT_EQ(w->tblJADUAL().State(), DataSetState::Edit);
-        EXPECT_EQ(w->tblJADUAL().FieldByName(str("Activity")).AsString(), typed);
+        EXPECT_EQ(w->timetable().state(), TimetableModel::State::Edit);
+        EXPECT_EQ(w->timetable().fieldText(w->timetable().changedRow(), TimetableModel::Activity), typed);
     }
 
     WindowOnFakes h;
@@ -304,7 +305,7 @@ TEST_F(ReadOnlyProgramFolder, APostRefusedWhileTheFolderIsReadOnlyIsKeptAndPoste
 
     post();
     EXPECT_EQ(h.dialogs.records().size(), 1) << h.dialogs.records().join(str("\n")).toStdString();
-    EXPECT_EQ(w->tblJADUAL().State(), DataSetState::Browse);
+    EXPECT_EQ(w->timetable().state(), TimetableModel::State::Browse);
     EXPECT_EQ(inFile(), str("Assembly|") + typed);
 }
 
@@ -325,7 +326,7 @@ TEST_F(ReadOnlyProgramFolder, APostInAProgramStartedReadOnlyIsRefusedAndTheTyped
     QTest::mouseClick(w->findChild<QPushButton*>(str("bbtTimer")), Qt::LeftButton);
     EXPECT_FALSE(w->TimerOn());
     EXPECT_EQ(activity()->text(), typed);
-    EXPECT_EQ(w->tblJADUAL().State(), DataSetState::Edit);
+    EXPECT_EQ(w->timetable().state(), TimetableModel::State::Edit);
     EXPECT_EQ(h.dialogs.records().size(), 2);
     // Ending the program tries once more and says so.
     h.window.reset();

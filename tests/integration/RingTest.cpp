@@ -2,6 +2,7 @@
 #include "AudioCapture.h"
 #include "BlockingClock.h"
 #include "DesktopSound.h"
+#include "EditorPanel.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeShell.h"
@@ -172,7 +173,7 @@ TEST_F(RingTest, ToneTrialPlaysTheProgramsOwnToneWhenStartedFromAnotherFolder) {
     start(monday(7, 0));
     window->bbtTimerClick();
     const qsizetype before = capture->position();
-    window->BitBtn3Click();
+    window->editor().tryOpeningTone();
     QTest::qWait(1000);
     const std::vector<double> heard = capture->samplesSince(before);
     QDir::setCurrent(startedIn);

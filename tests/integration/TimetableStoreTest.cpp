@@ -301,7 +301,8 @@ TEST(TimetableStoreOpen, AFileThatDoesNotOpenIsReportedAsTheDatabaseReportsIt) {
         EXPECT_EQ(QFileInfo::exists(path), existed);
         EXPECT_FALSE(timetable.isOpen());
         EXPECT_TRUE(timetable.path().isEmpty());
-        EXPECT_EQ(errorOf([&] { timetable.sessions(); }), str("dbVesmora: Database is not open"));
+        EXPECT_EQ(errorOf([&] { timetable.sessions(); }),
+                  str("tblJADUAL: Cannot perform this operation on a closed dataset"));
         // The caller asks for another password and opens again.
         if (wrongPassword) {
             openOn(timetable, file);

@@ -3,6 +3,10 @@
 // visit to edit mode every day, midnights in edit mode and the clock set back and forward.
 #include "MainWindowHarness.h"
 
+#include "DayFilterModel.h"
+#include "EditorPanel.h"
+#include "TimetableModel.h"
+
 #include "StoreSchema.h"
 
 #include "support/QtPrinters.h"
@@ -321,11 +325,14 @@ private:
         if (v.renamed.isEmpty()) {
             return;
         }
-        Table& table = w->tblJADUAL();
-        for (table.First(); !table.Eof(); table.Next()) {
-            if (table.FieldByName(QStringLiteral("Activity")).AsString() == v.renamed) {
-                table.Edit();
-                table.FieldByName(QStringLiteral("Activity")).SetAsString(v.newName);
+        DayFilterModel& days = w->days();
+        TimetableModel& timetable = w->timetable();
+        for (int row = 0; row < days.rowCount(); ++row) {
+            const int source = days.mapToSource(days.index(row, 0)).row();
+            if (timetable.fieldText(source, TimetableModel::Activity) == v.renamed) {
+                w->editor().moveTo(row);
+                timetable.edit(source);
+                timetable.setFieldText(source, TimetableModel::Activity, v.newName);
                 return;
             }
         }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCollator>
+#include <QSortFilterProxyModel>
+
+// The timetable's rows of one day code, or of every day, in the timetable's own order. A row is
+// filtered by its stored day, so that a row being changed stays where it is until it is posted.
+class DayFilterModel : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit DayFilterModel(QObject* parent = nullptr);
+
+    // The day box's text: "all" shows every row; any other text, trimmed, is the day code, quotes and
+    // every other sign included; a trailing "*" compares only as many characters as the shorter has.
+    void setDayText(const QString& text);
+    // Exactly the rows of that code.
+    void setDay(const QString& code);
+
+    bool filtering() const { return m_filtering; }
+    // The code compared, without a trailing "*".
+    const QString& dayCode() const { return m_code; }
+    bool partial() const { return m_partial; }
+    // Whether a row of that day is shown.
+    bool admits(const QString& day) const;
+
+    // The rows shown again after the timetable changed.
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    void setFilter(bool filtering, QString code, bool partial);
+
+    QCollator m_collator;
+    bool m_filtering = false;
+    QString m_code;
+    bool m_partial = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QToolButton;
+
+// The record navigator of the editing form: ten buttons that move through the rows and edit them.
+// They take no focus, so the control being typed into keeps it and hands its text over first.
+class RecordNavigator : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Action { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+    static constexpr int kButtonCount = 10;
+
+    explicit RecordNavigator(QWidget* parent = nullptr);
+
+    QToolButton* button(Action action) const { return m_buttons[static_cast<size_t>(action)]; }
+    void enableAction(Action action, bool enabled);
+
+Q_SIGNALS:
+    void triggered(RecordNavigator::Action action);
+
+private:
+    std::array<QToolButton*, kButtonCount> m_buttons{};
+};

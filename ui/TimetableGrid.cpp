@@ -1,0 +1,37 @@
+#include "TimetableGrid.h"
+
+#include <QEvent>
+#include <QHeaderView>
+
+TimetableGrid::TimetableGrid(QWidget* parent) : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    verticalHeader()->hide();
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsToFont();
+    horizontalHeader()->setHighlightSections(false);
+    QPalette colours = palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText,
+          QPalette::ButtonText, QPalette::Button, QPalette::WindowText, QPalette::Window}) {
+        colours.setBrush(QPalette::Disabled, role, colours.brush(QPalette::Active, role));
+    }
+    setPalette(colours);
+}
+
+void TimetableGrid::fitRowsToFont() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void TimetableGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fitRowsToFont();
+    }
+}
