@@ -243,7 +243,7 @@ private:
 
     // Runs in the modal loop of the popup just opened, once it is shown.
     void tickInPopup(int triesLeft) {
-        TfrmBell* popup = w->frmBell();
+        BellPopup* popup = w->frmBell();
         if (!popup || popup->closeRequested() || QApplication::activeModalWidget() != popup) {
             if (triesLeft == 0) {
                 ADD_FAILURE() << "no popup is shown at " << h.clock.now().toString().toStdString();
@@ -262,7 +262,7 @@ private:
     }
 
     // Ticks and plays the scenario's events until the end, or until the popup given has closed.
-    void tickUntilClosed(TfrmBell* popup) {
+    void tickUntilClosed(BellPopup* popup) {
         const qint64 openedAt = steadyMs();
         while (h.clock.now() < m_scenario.end) {
             if (popup && popup->closeRequested()) {

@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace Ui {
-class TfrmBell;
+class BellPopup;
 }
 class Clock;
 class QEventLoop;
@@ -28,7 +28,7 @@ struct BellPages {
 };
 
 // The bell popup: the session that has just begun and the next one, over the weekday's page.
-class TfrmBell : public QWidget {
+class BellPopup : public QWidget {
     Q_OBJECT
 
 public:
@@ -46,9 +46,9 @@ public:
     // Weekday 1 is Sunday, 7 Saturday.
     static DayLook dayLook(int weekday);
 
-    TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const HandlerGuard& guard,
-             QWidget* parent = nullptr);
-    ~TfrmBell() override;
+    BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const HandlerGuard& guard,
+              QWidget* parent = nullptr);
+    ~BellPopup() override;
 
     // The session that has just begun and the one that comes next.
     void handOver(const QString& lastSession, const QString& lastActivity, const QString& nextSession,
@@ -96,12 +96,12 @@ private:
     void showPage(const QUrl& address);
     void alignToWorkArea();
     void alignWithItsFrame();
-    void addTimer(const char* name, int interval, void (TfrmBell::*handler)());
+    void addTimer(const char* name, int interval, void (BellPopup::*handler)());
     // The popup's own ways to close: its buttons, the ten minutes, the window system.
     void endModalWait();
     void releasePage();
 
-    std::unique_ptr<Ui::TfrmBell> ui;
+    std::unique_ptr<Ui::BellPopup> ui;
     Clock& m_clock;
     BellPages m_pages;
     HandlerGuard m_guard;

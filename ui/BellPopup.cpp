@@ -1,10 +1,10 @@
-#include "uView.h"
+#include "BellPopup.h"
 
 #include "Clock.h"
 #include "Text.h"
 #include "WebView.h"
 #include "WindowPlacement.h"
-#include "ui_uView.h"
+#include "ui_BellPopup.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -33,7 +33,7 @@ void paintPanel(QWidget* panel, const QColor& colour) {
 
 } // namespace
 
-TfrmBell::DayLook TfrmBell::dayLook(int weekday) {
+BellPopup::DayLook BellPopup::dayLook(int weekday) {
     static const std::array<DayLook, 7> looks{{
         {clRed, true, 7},
         {clBlue, false, 1},
@@ -46,9 +46,9 @@ TfrmBell::DayLook TfrmBell::dayLook(int weekday) {
     return looks.at(static_cast<std::size_t>(weekday - 1));
 }
 
-TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const HandlerGuard& guard,
-                   QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TfrmBell>()), m_clock(clock), m_pages(std::move(pages)),
+BellPopup::BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const HandlerGuard& guard,
+                     QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::BellPopup>()), m_clock(clock), m_pages(std::move(pages)),
       m_guard(guard) {
     ui->setupUi(this);
     QFont designFont = font();
@@ -73,14 +73,14 @@ TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const Han
     }
     ui->pnlCLOSE->raise();
 
-    const std::array<std::pair<QPushButton*, void (TfrmBell::*)()>, 7> webButtons{{
-        {ui->btnWeb1, &TfrmBell::btnWeb1Click},
-        {ui->btnWeb2, &TfrmBell::btnWeb2Click},
-        {ui->btnWeb3, &TfrmBell::btnWeb3Click},
-        {ui->btnWeb4, &TfrmBell::btnWeb4Click},
-        {ui->btnWeb5, &TfrmBell::btnWeb5Click},
-        {ui->btnWeb6, &TfrmBell::btnWeb6Click},
-        {ui->btnWeb7, &TfrmBell::btnWeb7Click},
+    const std::array<std::pair<QPushButton*, void (BellPopup::*)()>, 7> webButtons{{
+        {ui->btnWeb1, &BellPopup::btnWeb1Click},
+        {ui->btnWeb2, &BellPopup::btnWeb2Click},
+        {ui->btnWeb3, &BellPopup::btnWeb3Click},
+        {ui->btnWeb4, &BellPopup::btnWeb4Click},
+        {ui->btnWeb5, &BellPopup::btnWeb5Click},
+        {ui->btnWeb6, &BellPopup::btnWeb6Click},
+        {ui->btnWeb7, &BellPopup::btnWeb7Click},
     }};
     for (const auto& [button, handler] : webButtons) {
         connect(button, &QPushButton::clicked, this,
@@ -92,17 +92,17 @@ TfrmBell::TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const Han
     connect(ui->Image3, &ClickableImage::clicked, this, [this] { m_guard([this] { Image3Click(); }); });
     connect(ui->bbtCLOSE, &QToolButton::clicked, this, [this] { m_guard([this] { bbtCLOSEClick(); }); });
 
-    addTimer("tmrJalan", kMarqueeInterval, &TfrmBell::tmrJalanTimer);
-    addTimer("tmrKedip", kBlinkInterval, &TfrmBell::tmrKedipTimer);
-    addTimer("tmrAutoClose", kAutoCloseInterval, &TfrmBell::tmrAutoCloseTimer);
+    addTimer("tmrJalan", kMarqueeInterval, &BellPopup::tmrJalanTimer);
+    addTimer("tmrKedip", kBlinkInterval, &BellPopup::tmrKedipTimer);
+    addTimer("tmrAutoClose", kAutoCloseInterval, &BellPopup::tmrAutoCloseTimer);
 
     // A failing step is reported; the popup is still filled and shown.
     m_guard([this] { FormCreate(); });
 }
 
-TfrmBell::~TfrmBell() = default;
+BellPopup::~BellPopup() = default;
 
-void TfrmBell::addTimer(const char* name, int interval, void (TfrmBell::*handler)()) {
+void BellPopup::addTimer(const char* name, int interval, void (BellPopup::*handler)()) {
     auto* timer = new QTimer(this);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
@@ -112,7 +112,7 @@ void TfrmBell::addTimer(const char* name, int interval, void (TfrmBell::*handler
     m_timers << timer;
 }
 
-void TfrmBell::FormCreate() {
+void BellPopup::FormCreate() {
     ui->Label1->setText(ui->edtText->text());
     ui->Label1->adjustSize();
     const QDate today = m_clock.now().date();
@@ -132,55 +132,55 @@ void TfrmBell::FormCreate() {
     findChild<QPushButton*>(QStringLiteral("btnWeb%1").arg(look.button))->click();
 }
 
-void TfrmBell::handOver(const QString& lastSession, const QString& lastActivity, const QString& nextSession,
-                        const QString& nextActivity) {
+void BellPopup::handOver(const QString& lastSession, const QString& lastActivity, const QString& nextSession,
+                         const QString& nextActivity) {
     ui->edtLastSession->setText(lastSession);
     ui->edtLastActivity->setText(lastActivity);
     ui->edtNextSession->setText(nextSession);
     ui->edtNextActivity->setText(nextActivity);
 }
 
-void TfrmBell::showPage(const QUrl& address) {
+void BellPopup::showPage(const QUrl& address) {
     PageAddress = address.toString();
     if (wbPage) {
         wbPage->Navigate(address);
     }
 }
 
-void TfrmBell::btnWeb1Click() {
+void BellPopup::btnWeb1Click() {
     showPage(m_pages.ProductPageAddress);
 }
 
-void TfrmBell::btnWeb2Click() {
+void BellPopup::btnWeb2Click() {
     showPage(m_pages.ProductMirrorAddress);
 }
 
-void TfrmBell::btnWeb3Click() {
+void BellPopup::btnWeb3Click() {
     showPage(m_pages.ProductPageAddress);
 }
 
-void TfrmBell::btnWeb4Click() {
+void BellPopup::btnWeb4Click() {
     showPage(m_pages.ShopReferralAddress);
 }
 
-void TfrmBell::btnWeb5Click() {
+void BellPopup::btnWeb5Click() {
     showPage(m_pages.SecondPageAddress);
 }
 
-void TfrmBell::btnWeb6Click() {
+void BellPopup::btnWeb6Click() {
     showPage(m_pages.ShopReferralAddress);
 }
 
-void TfrmBell::btnWeb7Click() {
+void BellPopup::btnWeb7Click() {
     showPage(m_pages.SecondPageAddress);
 }
 
-void TfrmBell::edtLastActivityChange() {
+void BellPopup::edtLastActivityChange() {
     ui->Label1->setText(trimmed(ui->edtLastActivity->text()));
     ui->Label1->adjustSize();
 }
 
-void TfrmBell::tmrJalanTimer() {
+void BellPopup::tmrJalanTimer() {
     // The positions count from the marquee panel's own left edge in the bar, not from zero.
     const int panelLeft = ui->Panel1->x();
     const int wrap = panelLeft - ui->Label1->width();
@@ -192,48 +192,48 @@ void TfrmBell::tmrJalanTimer() {
     }
 }
 
-void TfrmBell::tmrKedipTimer() {
+void BellPopup::tmrKedipTimer() {
     ui->Label1->setHidden(!ui->Label1->isHidden());
 }
 
-void TfrmBell::tmrAutoCloseTimer() {
+void BellPopup::tmrAutoCloseTimer() {
     if (height() == SavedHeight) {
         endModalWait();
     }
 }
 
-void TfrmBell::Image1Click() {
+void BellPopup::Image1Click() {
     ui->pnlTOP->hide();
     ui->pnlCLOSE->show();
     ui->pnlCLOSE->raise();
     showMaximized();
 }
 
-void TfrmBell::Image3Click() {
+void BellPopup::Image3Click() {
     endModalWait();
 }
 
-void TfrmBell::bbtCLOSEClick() {
+void BellPopup::bbtCLOSEClick() {
     endModalWait();
 }
 
-void TfrmBell::FormResize() {
+void BellPopup::FormResize() {
     layout()->activate();
     ui->pnlTOP->layout()->activate();
 }
 
-void TfrmBell::resizeEvent(QResizeEvent* event) {
+void BellPopup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_guard([this] { FormResize(); });
 }
 
-void TfrmBell::closeEvent(QCloseEvent* event) {
+void BellPopup::closeEvent(QCloseEvent* event) {
     // The window system's close goes the same way as the popup's own.
     event->ignore();
     endModalWait();
 }
 
-void TfrmBell::alignToWorkArea() {
+void BellPopup::alignToWorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         return;
@@ -247,24 +247,24 @@ void TfrmBell::alignToWorkArea() {
         QSize(area.width() - m_placedFrame.left() - m_placedFrame.right(), height()));
 }
 
-void TfrmBell::alignWithItsFrame() {
+void BellPopup::alignWithItsFrame() {
     // The window manager's frame is known once the popup is mapped; a maximised popup is its to place.
     if (isVisible() && !isMaximized() && frameMargins(*this) != m_placedFrame) {
         alignToWorkArea();
     }
 }
 
-void TfrmBell::moveEvent(QMoveEvent* event) {
+void BellPopup::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     alignWithItsFrame();
 }
 
-void TfrmBell::showEvent(QShowEvent* event) {
+void BellPopup::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     alignWithItsFrame();
 }
 
-void TfrmBell::ShowModal() {
+void BellPopup::ShowModal() {
     if (m_closeRequested) {
         FormClose();
         return;
@@ -282,7 +282,7 @@ void TfrmBell::ShowModal() {
     FormClose();
 }
 
-void TfrmBell::Close() {
+void BellPopup::Close() {
     hide();
     for (QTimer* timer : std::as_const(m_timers)) {
         timer->stop();
@@ -291,14 +291,14 @@ void TfrmBell::Close() {
     endModalWait();
 }
 
-void TfrmBell::endModalWait() {
+void BellPopup::endModalWait() {
     m_closeRequested = true;
     if (m_modalLoop) {
         m_modalLoop->quit();
     }
 }
 
-void TfrmBell::releasePage() {
+void BellPopup::releasePage() {
     // Freed by whichever event loop runs next, the newer popup's included: Close may come from within
     // the page's own signal, which must not see its view deleted.
     const QPointer<WebView> page(std::exchange(wbPage, nullptr));
@@ -307,6 +307,6 @@ void TfrmBell::releasePage() {
     }
 }
 
-void TfrmBell::FormClose() {
+void BellPopup::FormClose() {
     Q_EMIT closed();
 }
