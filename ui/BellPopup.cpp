@@ -148,31 +148,31 @@ void BellPopup::showPage(const QUrl& address) {
 }
 
 void BellPopup::btnWeb1Click() {
-    showPage(m_pages.ProductPageAddress);
+    showPage(m_pages.productPage);
 }
 
 void BellPopup::btnWeb2Click() {
-    showPage(m_pages.ProductMirrorAddress);
+    showPage(m_pages.productMirror);
 }
 
 void BellPopup::btnWeb3Click() {
-    showPage(m_pages.ProductPageAddress);
+    showPage(m_pages.productPage);
 }
 
 void BellPopup::btnWeb4Click() {
-    showPage(m_pages.ShopReferralAddress);
+    showPage(m_pages.shopReferral);
 }
 
 void BellPopup::btnWeb5Click() {
-    showPage(m_pages.SecondPageAddress);
+    showPage(m_pages.secondPage);
 }
 
 void BellPopup::btnWeb6Click() {
-    showPage(m_pages.ShopReferralAddress);
+    showPage(m_pages.shopReferral);
 }
 
 void BellPopup::btnWeb7Click() {
-    showPage(m_pages.SecondPageAddress);
+    showPage(m_pages.secondPage);
 }
 
 void BellPopup::edtLastActivityChange() {

@@ -21,10 +21,10 @@ class WebViewFactory;
 
 // The pages the popup shows by weekday.
 struct BellPages {
-    QUrl ProductPageAddress;
-    QUrl ProductMirrorAddress;
-    QUrl SecondPageAddress;
-    QUrl ShopReferralAddress;
+    QUrl productPage;
+    QUrl productMirror;
+    QUrl secondPage;
+    QUrl shopReferral;
 };
 
 // The bell popup: the session that has just begun and the next one, over the weekday's page.

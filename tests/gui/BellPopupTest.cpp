@@ -66,13 +66,13 @@ TEST(BellPopupTest, WeekdaySetsTheBarColourAndThePage) {
         QUrl page;
     };
     const Day days[] = {
-        {6, QColor(255, 0, 0), true, kPages.SecondPageAddress},       // Sunday
-        {0, QColor(0, 0, 255), false, kPages.ProductPageAddress},     // Monday
-        {1, QColor(0, 128, 0), false, kPages.ProductMirrorAddress},   // Tuesday
-        {2, QColor(192, 220, 192), false, kPages.ProductPageAddress}, // Wednesday
-        {3, QColor(166, 202, 240), true, kPages.ShopReferralAddress}, // Thursday
-        {4, QColor(192, 192, 192), false, kPages.SecondPageAddress},  // Friday
-        {5, QColor(255, 0, 0), false, kPages.ShopReferralAddress},    // Saturday
+        {6, QColor(255, 0, 0), true, kPages.secondPage},       // Sunday
+        {0, QColor(0, 0, 255), false, kPages.productPage},     // Monday
+        {1, QColor(0, 128, 0), false, kPages.productMirror},   // Tuesday
+        {2, QColor(192, 220, 192), false, kPages.productPage}, // Wednesday
+        {3, QColor(166, 202, 240), true, kPages.shopReferral}, // Thursday
+        {4, QColor(192, 192, 192), false, kPages.secondPage},  // Friday
+        {5, QColor(255, 0, 0), false, kPages.shopReferral},    // Saturday
     };
     const QColor green(0, 128, 0);
     for (const Day& day : days) {
