@@ -48,13 +48,13 @@ BellPopup::DayLook BellPopup::dayLook(int weekday) {
 
 BellPopup::BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const HandlerGuard& guard,
                      QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::BellPopup>()), m_clock(clock), m_pages(std::move(pages)),
+    : QWidget(parent), m_ui(std::make_unique<Ui::BellPopup>()), m_clock(clock), m_pages(std::move(pages)),
       m_guard(guard) {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     QFont designFont = font();
     designFont.setPixelSize(11);
     setFont(designFont);
-    for (QWidget* bold : std::initializer_list<QWidget*>{ui->Label1, ui->bbtCLOSE}) {
+    for (QWidget* bold : std::initializer_list<QWidget*>{m_ui->Label1, m_ui->bbtCLOSE}) {
         QFont big = bold->font();
         big.setPixelSize(19);
         bold->setFont(big);
@@ -62,169 +62,152 @@ BellPopup::BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const H
     // A tool window, as the main window is: the program keeps out of the taskbar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
 
-    wbPage = web.create(this);
-    wbPage->setObjectName(QStringLiteral("wbPage"));
-    ui->layBell->addWidget(wbPage, 1);
+    m_page = web.create(this);
+    m_page->setObjectName(QStringLiteral("wbPage"));
+    m_ui->layBell->addWidget(m_page, 1);
     // A page drawn in a window of its own covers every plain widget: the panel that floats over it
     // then needs a window too. One drawn in the popup's own keeps it plain, as a child window there
     // would be composed through OpenGL with it.
-    if (wbPage->testAttribute(Qt::WA_NativeWindow)) {
-        ui->pnlCLOSE->setAttribute(Qt::WA_NativeWindow);
+    if (m_page->testAttribute(Qt::WA_NativeWindow)) {
+        m_ui->pnlCLOSE->setAttribute(Qt::WA_NativeWindow);
     }
-    ui->pnlCLOSE->raise();
+    m_ui->pnlCLOSE->raise();
 
-    const std::array<std::pair<QPushButton*, void (BellPopup::*)()>, 7> webButtons{{
-        {ui->btnWeb1, &BellPopup::btnWeb1Click},
-        {ui->btnWeb2, &BellPopup::btnWeb2Click},
-        {ui->btnWeb3, &BellPopup::btnWeb3Click},
-        {ui->btnWeb4, &BellPopup::btnWeb4Click},
-        {ui->btnWeb5, &BellPopup::btnWeb5Click},
-        {ui->btnWeb6, &BellPopup::btnWeb6Click},
-        {ui->btnWeb7, &BellPopup::btnWeb7Click},
+    const std::array<std::pair<QPushButton*, void (BellPopup::*)()>, 7> pageButtons{{
+        {m_ui->btnWeb1, &BellPopup::showProductPage},
+        {m_ui->btnWeb2, &BellPopup::showProductMirror},
+        {m_ui->btnWeb3, &BellPopup::showProductPage},
+        {m_ui->btnWeb4, &BellPopup::showShopReferral},
+        {m_ui->btnWeb5, &BellPopup::showSecondPage},
+        {m_ui->btnWeb6, &BellPopup::showShopReferral},
+        {m_ui->btnWeb7, &BellPopup::showSecondPage},
     }};
-    for (const auto& [button, handler] : webButtons) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { m_guard([this, handler] { (this->*handler)(); }); });
+    for (const auto& [button, handler] : pageButtons) {
+        connect(button, &QPushButton::clicked, this, guarded(handler));
     }
-    connect(ui->edtLastActivity, &QLineEdit::textChanged, this,
-            [this] { m_guard([this] { edtLastActivityChange(); }); });
-    connect(ui->Image1, &ClickableImage::clicked, this, [this] { m_guard([this] { Image1Click(); }); });
-    connect(ui->Image3, &ClickableImage::clicked, this, [this] { m_guard([this] { Image3Click(); }); });
-    connect(ui->bbtCLOSE, &QToolButton::clicked, this, [this] { m_guard([this] { bbtCLOSEClick(); }); });
+    connect(m_ui->edtLastActivity, &QLineEdit::textChanged, this, guarded(&BellPopup::showActivityInMarquee));
+    connect(m_ui->Image1, &ClickableImage::clicked, this, guarded(&BellPopup::maximise));
+    connect(m_ui->Image3, &ClickableImage::clicked, this, guarded(&BellPopup::endModalWait));
+    connect(m_ui->bbtCLOSE, &QToolButton::clicked, this, guarded(&BellPopup::endModalWait));
 
-    addTimer("tmrJalan", kMarqueeInterval, &BellPopup::tmrJalanTimer);
-    addTimer("tmrKedip", kBlinkInterval, &BellPopup::tmrKedipTimer);
-    addTimer("tmrAutoClose", kAutoCloseInterval, &BellPopup::tmrAutoCloseTimer);
+    addTimer("tmrJalan", kMarqueeInterval, &BellPopup::stepMarquee);
+    addTimer("tmrKedip", kBlinkInterval, &BellPopup::blink);
+    addTimer("tmrAutoClose", kAutoCloseInterval, &BellPopup::closeUnlessMaximised);
 
     // A failing step is reported; the popup is still filled and shown.
-    m_guard([this] { FormCreate(); });
+    m_guard([this] { setUpForToday(); });
 }
 
 BellPopup::~BellPopup() = default;
+
+std::function<void()> BellPopup::guarded(void (BellPopup::*handler)()) {
+    return [this, handler] {
+        m_guard([this, handler] { (this->*handler)(); });
+    };
+}
 
 void BellPopup::addTimer(const char* name, int interval, void (BellPopup::*handler)()) {
     auto* timer = new QTimer(this);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
-    connect(timer, &QTimer::timeout, this,
-            [this, handler] { m_guard([this, handler] { (this->*handler)(); }); });
+    connect(timer, &QTimer::timeout, this, guarded(handler));
     timer->start();
     m_timers << timer;
 }
 
-void BellPopup::FormCreate() {
-    ui->Label1->setText(ui->edtText->text());
-    ui->Label1->adjustSize();
+void BellPopup::setUpForToday() {
+    m_ui->Label1->setText(m_ui->edtText->text());
+    m_ui->Label1->adjustSize();
     const QDate today = m_clock.now().date();
     const bool compact = today.year() < 2013;
-    ui->pnlExit->setVisible(!compact);
-    ui->pnlExitReal->setFixedWidth(compact ? 60 : 10);
+    m_ui->pnlExit->setVisible(!compact);
+    m_ui->pnlExitReal->setFixedWidth(compact ? 60 : 10);
     resize(width(), compact ? kCompactHeight : kFullHeight);
-    SavedHeight = height();
-    FormResize();
+    m_savedHeight = height();
+    fitLayout();
 
     const DayLook look = dayLook(today.dayOfWeek() % 7 + 1);
-    paintPanel(ui->pnlTOP, look.bar);
+    paintPanel(m_ui->pnlTOP, look.bar);
     if (look.redExits) {
-        paintPanel(ui->pnlExit, clRed);
-        paintPanel(ui->pnlExitReal, clRed);
+        paintPanel(m_ui->pnlExit, clRed);
+        paintPanel(m_ui->pnlExitReal, clRed);
     }
     findChild<QPushButton*>(QStringLiteral("btnWeb%1").arg(look.button))->click();
 }
 
 void BellPopup::handOver(const QString& lastSession, const QString& lastActivity, const QString& nextSession,
                          const QString& nextActivity) {
-    ui->edtLastSession->setText(lastSession);
-    ui->edtLastActivity->setText(lastActivity);
-    ui->edtNextSession->setText(nextSession);
-    ui->edtNextActivity->setText(nextActivity);
+    m_ui->edtLastSession->setText(lastSession);
+    m_ui->edtLastActivity->setText(lastActivity);
+    m_ui->edtNextSession->setText(nextSession);
+    m_ui->edtNextActivity->setText(nextActivity);
 }
 
 void BellPopup::showPage(const QUrl& address) {
-    PageAddress = address.toString();
-    if (wbPage) {
-        wbPage->Navigate(address);
+    m_pageAddress = address.toString();
+    if (m_page) {
+        m_page->Navigate(address);
     }
 }
 
-void BellPopup::btnWeb1Click() {
+void BellPopup::showProductPage() {
     showPage(m_pages.productPage);
 }
 
-void BellPopup::btnWeb2Click() {
+void BellPopup::showProductMirror() {
     showPage(m_pages.productMirror);
 }
 
-void BellPopup::btnWeb3Click() {
-    showPage(m_pages.productPage);
-}
-
-void BellPopup::btnWeb4Click() {
-    showPage(m_pages.shopReferral);
-}
-
-void BellPopup::btnWeb5Click() {
+void BellPopup::showSecondPage() {
     showPage(m_pages.secondPage);
 }
 
-void BellPopup::btnWeb6Click() {
+void BellPopup::showShopReferral() {
     showPage(m_pages.shopReferral);
 }
 
-void BellPopup::btnWeb7Click() {
-    showPage(m_pages.secondPage);
+void BellPopup::showActivityInMarquee() {
+    m_ui->Label1->setText(trimmed(m_ui->edtLastActivity->text()));
+    m_ui->Label1->adjustSize();
 }
 
-void BellPopup::edtLastActivityChange() {
-    ui->Label1->setText(trimmed(ui->edtLastActivity->text()));
-    ui->Label1->adjustSize();
-}
-
-void BellPopup::tmrJalanTimer() {
+void BellPopup::stepMarquee() {
     // The positions count from the marquee panel's own left edge in the bar, not from zero.
-    const int panelLeft = ui->Panel1->x();
-    const int wrap = panelLeft - ui->Label1->width();
-    const int restart = panelLeft + ui->Panel1->width();
-    if (ui->Label1->x() <= wrap) {
-        ui->Label1->move(restart, ui->Label1->y());
+    const int panelLeft = m_ui->Panel1->x();
+    const int wrap = panelLeft - m_ui->Label1->width();
+    const int restart = panelLeft + m_ui->Panel1->width();
+    if (m_ui->Label1->x() <= wrap) {
+        m_ui->Label1->move(restart, m_ui->Label1->y());
     } else {
-        ui->Label1->move(ui->Label1->x() - 1, ui->Label1->y());
+        m_ui->Label1->move(m_ui->Label1->x() - 1, m_ui->Label1->y());
     }
 }
 
-void BellPopup::tmrKedipTimer() {
-    ui->Label1->setHidden(!ui->Label1->isHidden());
+void BellPopup::blink() {
+    m_ui->Label1->setHidden(!m_ui->Label1->isHidden());
 }
 
-void BellPopup::tmrAutoCloseTimer() {
-    if (height() == SavedHeight) {
+void BellPopup::closeUnlessMaximised() {
+    if (height() == m_savedHeight) {
         endModalWait();
     }
 }
 
-void BellPopup::Image1Click() {
-    ui->pnlTOP->hide();
-    ui->pnlCLOSE->show();
-    ui->pnlCLOSE->raise();
+void BellPopup::maximise() {
+    m_ui->pnlTOP->hide();
+    m_ui->pnlCLOSE->show();
+    m_ui->pnlCLOSE->raise();
     showMaximized();
 }
 
-void BellPopup::Image3Click() {
-    endModalWait();
-}
-
-void BellPopup::bbtCLOSEClick() {
-    endModalWait();
-}
-
-void BellPopup::FormResize() {
+void BellPopup::fitLayout() {
     layout()->activate();
-    ui->pnlTOP->layout()->activate();
+    m_ui->pnlTOP->layout()->activate();
 }
 
 void BellPopup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_guard([this] { FormResize(); });
+    m_guard([this] { fitLayout(); });
 }
 
 void BellPopup::closeEvent(QCloseEvent* event) {
@@ -264,9 +247,9 @@ void BellPopup::showEvent(QShowEvent* event) {
     alignWithItsFrame();
 }
 
-void BellPopup::ShowModal() {
+void BellPopup::showAndWait() {
     if (m_closeRequested) {
-        FormClose();
+        Q_EMIT closed();
         return;
     }
     setWindowModality(Qt::ApplicationModal);
@@ -279,10 +262,10 @@ void BellPopup::ShowModal() {
     loop.exec(QEventLoop::DialogExec);
     m_modalLoop = nullptr;
     hide();
-    FormClose();
+    Q_EMIT closed();
 }
 
-void BellPopup::Close() {
+void BellPopup::closePopup() {
     hide();
     for (QTimer* timer : std::as_const(m_timers)) {
         timer->stop();
@@ -299,14 +282,10 @@ void BellPopup::endModalWait() {
 }
 
 void BellPopup::releasePage() {
-    // Freed by whichever event loop runs next, the newer popup's included: Close may come from within
+    // Freed by whichever event loop runs next, the newer popup's included: closePopup may come from within
     // the page's own signal, which must not see its view deleted.
-    const QPointer<WebView> page(std::exchange(wbPage, nullptr));
+    const QPointer<WebView> page(std::exchange(m_page, nullptr));
     if (page) {
         QTimer::singleShot(0, this, [page] { delete page.data(); });
     }
-}
-
-void BellPopup::FormClose() {
-    Q_EMIT closed();
 }

@@ -81,7 +81,7 @@ BellPages TfrmMain::bellPages() const {
 
 void TfrmMain::showBellPopup(bool replaceOpen) {
     if (replaceOpen && m_frmBell) {
-        m_frmBell->Close();
+        m_frmBell->closePopup();
     }
     const auto popup = std::make_unique<BellPopup>(m_services.clock, m_services.web, bellPages(), m_guard);
     m_frmBell = popup.get();
@@ -91,5 +91,5 @@ void TfrmMain::showBellPopup(bool replaceOpen) {
         ui->edtLastSession->text(), ui->edtLastActivity->text(),
         hasRow ? trimmed(m_tblJADUAL.FieldByName(QStringLiteral("SesStart")).AsString()) : QString(),
         hasRow ? trimmed(m_tblJADUAL.FieldByName(QStringLiteral("Activity")).AsString()) : QString());
-    popup->ShowModal();
+    popup->showAndWait();
 }

@@ -733,7 +733,7 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
             open = sampleTree(self);
         }
         if (window.frmBell()) {
-            window.frmBell()->Close();
+            window.frmBell()->closePopup();
         }
     };
     for (int k = 0; k < rings; ++k) {

@@ -264,12 +264,12 @@ int popupChild(int argc, char* argv[], const QString& binDir, int warmPopups) {
                 pageMs = msSince(begin);
                 loaded = true;
                 ok = success;
-                popup->Close();
+                popup->closePopup();
             }
         });
-        QTimer::singleShot(30000, popup.get(), [&] { popup->Close(); });
+        QTimer::singleShot(30000, popup.get(), [&] { popup->closePopup(); });
         popup->handOver(str("7:30:00 AM"), str("Assembly"), str("8:00:00 AM"), str("Mathematics"));
-        popup->ShowModal();
+        popup->showAndWait();
         watch.window = nullptr;
         watch.exposed = nullptr;
         popup.reset();

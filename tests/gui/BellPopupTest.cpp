@@ -88,7 +88,7 @@ TEST(BellPopupTest, WeekdaySetsTheBarColourAndThePage) {
             EXPECT_EQ(colour(popup, panel), green) << weekday << " " << panel;
         }
         EXPECT_EQ(lone.web.navigations, QList<QUrl>{day.page}) << weekday;
-        EXPECT_EQ(popup.PageAddress, day.page.toString()) << weekday;
+        EXPECT_EQ(popup.pageAddress(), day.page.toString()) << weekday;
     }
 }
 
@@ -110,7 +110,7 @@ TEST(BellPopupTest, LayoutFollowsTheYear) {
         EXPECT_EQ(!child(popup, "pnlExit")->isHidden(), l.exitShown) << year;
         EXPECT_EQ(child(popup, "pnlExitReal")->width(), l.exitRealWidth) << year;
         EXPECT_EQ(popup.height(), l.height) << year;
-        EXPECT_EQ(popup.SavedHeight, l.height) << year;
+        EXPECT_EQ(popup.savedHeight(), l.height) << year;
     }
 }
 
@@ -148,7 +148,7 @@ TEST(BellPopupTest, WindowIsAsDesigned) {
 std::vector<int> marquee(BellPopup& popup, int ticks) {
     std::vector<int> lefts;
     for (int i = 0; i < ticks; ++i) {
-        popup.tmrJalanTimer();
+        popup.stepMarquee();
         lefts.push_back(child<QLabel>(popup, "Label1")->x());
     }
     return lefts;
@@ -194,7 +194,7 @@ TEST(BellPopupTest, BlinkTogglesTheLabel) {
     auto* label = child<QLabel>(popup, "Label1");
     std::vector<bool> shown;
     for (int i = 0; i < 4; ++i) {
-        popup.tmrKedipTimer();
+        popup.blink();
         shown.push_back(!label->isHidden());
     }
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
@@ -307,7 +307,7 @@ TEST_F(PopupTest, LeftAloneItClosesAfterTenMinutes) {
     start(H::at(0, 7, 0));
     bool closed = false;
     inNextPopup([&](BellPopup& popup) {
-        popup.tmrAutoCloseTimer();
+        popup.closeUnlessMaximised();
         closed = popup.closeRequested();
     });
     h.window->btnViewClick();
@@ -319,14 +319,14 @@ TEST_F(PopupTest, MaximisedItNeverClosesByItself) {
     inNextPopup([&](BellPopup& popup) {
         popup.findChild<ClickableImage*>(str("Image1"))->clicked();
         // The window system resizes the window in its own time.
-        for (int i = 0; i < 100 && popup.height() == popup.SavedHeight; ++i) {
+        for (int i = 0; i < 100 && popup.height() == popup.savedHeight(); ++i) {
             QTest::qWait(10);
         }
         EXPECT_TRUE(child(popup, "pnlTOP")->isHidden());
         EXPECT_TRUE(child(popup, "pnlCLOSE")->isVisible());
-        EXPECT_NE(popup.height(), popup.SavedHeight);
+        EXPECT_NE(popup.height(), popup.savedHeight());
         for (int i = 0; i < 3; ++i) {
-            popup.tmrAutoCloseTimer();
+            popup.closeUnlessMaximised();
         }
         EXPECT_FALSE(popup.closeRequested());
         child<QToolButton>(popup, "bbtCLOSE")->click();

@@ -173,7 +173,7 @@ protected:
             if (!loaded) {
                 if (waited.elapsed() > 30000) {
                     ADD_FAILURE() << "the page did not report its load within 30 s";
-                    popup.Close();
+                    popup.closePopup();
                 }
                 return;
             }
@@ -198,12 +198,12 @@ protected:
                 previous = QImage();
                 entered = false;
                 if (grabs.size() == stages.size()) {
-                    popup.Close();
+                    popup.closePopup();
                 }
             }
         });
         grabber.start();
-        popup.ShowModal();
+        popup.showAndWait();
         return grabs;
     }
 
@@ -319,7 +319,7 @@ TEST_F(PopupLookTest, MaximisedThePageFillsTheScreenWithoutTheBar) {
     };
     const std::vector<QImage> grabs =
         showModal(QDateTime(QDate(2026, 12, 14), QTime(8, 0)),
-                  {{{}, watching}, {[](BellPopup& popup) { popup.Image1Click(); }, maximised, true}});
+                  {{{}, watching}, {[](BellPopup& popup) { popup.maximise(); }, maximised, true}});
     ASSERT_EQ(grabs.size(), 2u);
     const QImage& inside = grabs.back();
     keep(inside, str("maximised"));
@@ -349,7 +349,7 @@ TEST_F(PopupLookTest, MaximisedTheCloseButtonFloatsOverThePage) {
                     [](const QImage& inside) {
                         return pageShown(inside, Places{inside.width()}.page(inside.height()));
                     }},
-                   {[](BellPopup& popup) { popup.Image1Click(); }, shown, true}});
+                   {[](BellPopup& popup) { popup.maximise(); }, shown, true}});
     ASSERT_EQ(grabs.size(), 2u);
     const QImage& inside = grabs.back();
     keep(inside, str("maximised-close"));

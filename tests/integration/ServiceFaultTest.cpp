@@ -387,7 +387,7 @@ TEST_P(NetworklessPopup, OpensWithItsBarAndClosesItselfAsUsual) {
         popup->findChild<QTimer*>(str("tmrAutoClose"))->start(1);
         QTimer::singleShot(60000, popup, [&forced, popup] {
             forced = true;
-            popup->Close();
+            popup->closePopup();
         });
     };
     QTimer::singleShot(10, look);

@@ -22,7 +22,7 @@ void tryInPopup(std::function<void(BellPopup&)> step, int triesLeft) {
         const QPointer<BellPopup> guard(popup);
         step(*popup);
         if (guard) {
-            guard->Close();
+            guard->closePopup();
         }
     });
 }

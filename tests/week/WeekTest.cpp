@@ -248,7 +248,7 @@ private:
             if (triesLeft == 0) {
                 ADD_FAILURE() << "no popup is shown at " << h.clock.now().toString().toStdString();
                 if (popup) {
-                    popup->Close(); // rather than wait in its loop for ever
+                    popup->closePopup(); // rather than wait in its loop for ever
                 }
                 return;
             }
@@ -269,7 +269,7 @@ private:
                 return;
             }
             if (popup && steadyMs() - openedAt >= 600000) {
-                popup->tmrAutoCloseTimer();
+                popup->closeUnlessMaximised();
                 EXPECT_TRUE(popup->closeRequested()) << "not maximised, it closes itself after ten minutes";
                 break;
             }
@@ -285,7 +285,7 @@ private:
             w->tmrTriggerTimer();
         }
         if (popup && !popup->closeRequested()) {
-            popup->Close();
+            popup->closePopup();
         }
     }
 
