@@ -30,7 +30,7 @@ class AlignedSecondTimer;
 class EditorPanel;
 class QLineEdit;
 class QPushButton;
-class TfrmBell;
+class BellPopup;
 struct BellPages;
 
 // The main window: the store, the clock and its trigger, and the frame of watch and edit mode.
@@ -102,7 +102,7 @@ public:
     EditorPanel& editor() { return *m_editor; }
     const RingScheduler& scheduler() const { return m_scheduler; }
     // The bell popup most recently opened, until a popup closes.
-    TfrmBell* frmBell() const { return m_frmBell; }
+    BellPopup* frmBell() const { return m_frmBell; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -182,7 +182,7 @@ private:
     RingScheduler m_scheduler;
     Announcer m_announcer;
     AlignedSecondTimer* m_tmrTrigger = nullptr;
-    TfrmBell* m_frmBell = nullptr;
+    BellPopup* m_frmBell = nullptr;
 
     int m_designedWidth = 0;
     int m_wantedHeight = 0;

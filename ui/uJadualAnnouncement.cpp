@@ -1,11 +1,11 @@
 // The announcement of a session that has just begun, and the bell popup that ends it.
 #include "uJadual.h"
 
+#include "BellPopup.h"
 #include "Dialogs.h"
 #include "EditorPanel.h"
 #include "Speech.h"
 #include "Text.h"
-#include "uView.h"
 #include "ui_uJadual.h"
 
 #include <QDir>
@@ -79,12 +79,12 @@ BellPages TfrmMain::bellPages() const {
 
 void TfrmMain::showBellPopup(bool replaceOpen) {
     if (replaceOpen && m_frmBell) {
-        m_frmBell->Close();
+        m_frmBell->closePopup();
     }
-    const auto popup = std::make_unique<TfrmBell>(m_services.clock, m_services.web, bellPages(), m_guard);
+    const auto popup = std::make_unique<BellPopup>(m_services.clock, m_services.web, bellPages(), m_guard);
     m_frmBell = popup.get();
-    connect(popup.get(), &TfrmBell::closed, this, [this] { m_frmBell = nullptr; });
+    connect(popup.get(), &BellPopup::closed, this, [this] { m_frmBell = nullptr; });
     popup->handOver(ui->edtLastSession->text(), ui->edtLastActivity->text(),
                     trimmed(ui->dbeNextSesStart->text()), trimmed(ui->dbeNextActivity->text()));
-    popup->ShowModal();
+    popup->showAndWait();
 }

@@ -3,6 +3,7 @@
 // the web engine processes left once the popup has closed; and the memory of the real main window over
 // 100 rings with their real popups and page viewers.
 #include "AlignedSecondTimer.h"
+#include "BellPopup.h"
 #include "BellRig.h"
 #include "BlockingClock.h"
 #include "PageViews.h"
@@ -10,7 +11,6 @@
 #include "Stats.h"
 #include "StoreSchema.h"
 #include "WebView.h"
-#include "uView.h"
 
 #include "support/RunTool.h"
 
@@ -720,7 +720,7 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
     TreeSample open;
     // Each popup stays until its page has loaded, then a moment more with its marquee, and is closed.
     window.whilePopupOpen = [&] {
-        TfrmBell* popup = window.frmBell();
+        BellPopup* popup = window.frmBell();
         auto* view = popup ? popup->findChild<WebView*>(str("wbPage")) : nullptr;
         for (int i = 0; i < 150 && view && view->title() != str("Vesmora"); ++i) {
             waitFor(100);
@@ -733,7 +733,7 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
             open = sampleTree(self);
         }
         if (window.frmBell()) {
-            window.frmBell()->Close();
+            window.frmBell()->closePopup();
         }
     };
     for (int k = 0; k < rings; ++k) {

@@ -6,6 +6,7 @@
 // program folders, the probe (which links no Qt, so that a dropped page cache holds none of Qt
 // for us) times the starts and the popup runs, and this one again prints the figures. A popup run
 // is this program with --popup-child, started by the probe after the page cache was dropped.
+#include "BellPopup.h"
 #include "FakeDialogs.h"
 #include "HandlerGuard.h"
 #include "PageProcessView.h"
@@ -14,7 +15,6 @@
 #include "SystemClock.h"
 #include "WebView.h"
 #include "uJadual.h"
-#include "uView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -248,7 +248,7 @@ int popupChild(int argc, char* argv[], const QString& binDir, int warmPopups) {
         double pageMs = 0;
         std::optional<double> barMs;
         const auto begin = std::chrono::steady_clock::now();
-        auto popup = std::make_unique<TfrmBell>(clock, web, pages, guard);
+        auto popup = std::make_unique<BellPopup>(clock, web, pages, guard);
         auto* view = popup->findChild<WebView*>(str("wbPage"));
         if (!view) {
             fail(str("the popup has no page view"));
@@ -264,12 +264,12 @@ int popupChild(int argc, char* argv[], const QString& binDir, int warmPopups) {
                 pageMs = msSince(begin);
                 loaded = true;
                 ok = success;
-                popup->Close();
+                popup->closePopup();
             }
         });
-        QTimer::singleShot(30000, popup.get(), [&] { popup->Close(); });
+        QTimer::singleShot(30000, popup.get(), [&] { popup->closePopup(); });
         popup->handOver(str("7:30:00 AM"), str("Assembly"), str("8:00:00 AM"), str("Mathematics"));
-        popup->ShowModal();
+        popup->showAndWait();
         watch.window = nullptr;
         watch.exposed = nullptr;
         popup.reset();

@@ -343,7 +343,7 @@ TEST_F(BadInputTest, ForeignActivityIsStoredShownAndSpokenExactly) {
 
     w->openPopups = true;
     QString marquee;
-    inNextPopup([&](TfrmBell& popup) { marquee = popup.findChild<QLabel*>(str("Label1"))->text(); });
+    inNextPopup([&](BellPopup& popup) { marquee = popup.findChild<QLabel*>(str("Label1"))->text(); });
     h.journal.clear();
     h.tickAt(H::at(0, 8, 40));
     EXPECT_EQ(h.rungActivities(), std::vector<QString>{kForeign});
@@ -360,7 +360,7 @@ TEST_F(BadInputTest, ActivityWithPercentSignsReachesTheDaysPageAsTyped) {
     nav(Nav::Post);
     click("bbtTimer");
     w->openPopups = true;
-    inNextPopup([](TfrmBell&) {});
+    inNextPopup([](BellPopup&) {});
     h.tickAt(H::at(0, 8, 40));
     ASSERT_FALSE(h.web.navigations.isEmpty());
     const QByteArray encoded = h.web.navigations.last().toEncoded(QUrl::FullyEncoded);

@@ -47,15 +47,15 @@ QColor colour(QWidget& parent, const char* name) {
 struct LonePopup {
     explicit LonePopup(const QDateTime& now) : clock(now) {}
 
-    TfrmBell& make() {
-        popup = std::make_unique<TfrmBell>(clock, web, kPages, HandlerGuard(dialogs, str("Vesmora")));
+    BellPopup& make() {
+        popup = std::make_unique<BellPopup>(clock, web, kPages, HandlerGuard(dialogs, str("Vesmora")));
         return *popup;
     }
 
     FakeClock clock;
     FakeDialogs dialogs;
     FakeWebViewFactory web;
-    std::unique_ptr<TfrmBell> popup;
+    std::unique_ptr<BellPopup> popup;
 };
 
 TEST(BellPopupTest, WeekdaySetsTheBarColourAndThePage) {
@@ -66,19 +66,19 @@ TEST(BellPopupTest, WeekdaySetsTheBarColourAndThePage) {
         QUrl page;
     };
     const Day days[] = {
-        {6, QColor(255, 0, 0), true, kPages.SecondPageAddress},       // Sunday
-        {0, QColor(0, 0, 255), false, kPages.ProductPageAddress},     // Monday
-        {1, QColor(0, 128, 0), false, kPages.ProductMirrorAddress},   // Tuesday
-        {2, QColor(192, 220, 192), false, kPages.ProductPageAddress}, // Wednesday
-        {3, QColor(166, 202, 240), true, kPages.ShopReferralAddress}, // Thursday
-        {4, QColor(192, 192, 192), false, kPages.SecondPageAddress},  // Friday
-        {5, QColor(255, 0, 0), false, kPages.ShopReferralAddress},    // Saturday
+        {6, QColor(255, 0, 0), true, kPages.secondPage},       // Sunday
+        {0, QColor(0, 0, 255), false, kPages.productPage},     // Monday
+        {1, QColor(0, 128, 0), false, kPages.productMirror},   // Tuesday
+        {2, QColor(192, 220, 192), false, kPages.productPage}, // Wednesday
+        {3, QColor(166, 202, 240), true, kPages.shopReferral}, // Thursday
+        {4, QColor(192, 192, 192), false, kPages.secondPage},  // Friday
+        {5, QColor(255, 0, 0), false, kPages.shopReferral},    // Saturday
     };
     const QColor green(0, 128, 0);
     for (const Day& day : days) {
         // A popup made at 23:59 keeps that day's look.
         LonePopup lone(H::at(day.offset, 23, 59, 59));
-        TfrmBell& popup = lone.make();
+        BellPopup& popup = lone.make();
         const std::string weekday = lone.clock.now().date().toString(str("dddd")).toStdString();
         EXPECT_EQ(colour(popup, "pnlTOP"), day.bar) << weekday;
         const QColor exits = day.redExits ? QColor(255, 0, 0) : green;
@@ -88,7 +88,7 @@ TEST(BellPopupTest, WeekdaySetsTheBarColourAndThePage) {
             EXPECT_EQ(colour(popup, panel), green) << weekday << " " << panel;
         }
         EXPECT_EQ(lone.web.navigations, QList<QUrl>{day.page}) << weekday;
-        EXPECT_EQ(popup.PageAddress, day.page.toString()) << weekday;
+        EXPECT_EQ(popup.pageAddress(), day.page.toString()) << weekday;
     }
 }
 
@@ -105,18 +105,18 @@ TEST(BellPopupTest, LayoutFollowsTheYear) {
     };
     for (const Layout& l : layouts) {
         LonePopup lone(l.at);
-        TfrmBell& popup = lone.make();
+        BellPopup& popup = lone.make();
         const std::string year = std::to_string(l.at.date().year());
         EXPECT_EQ(!child(popup, "pnlExit")->isHidden(), l.exitShown) << year;
         EXPECT_EQ(child(popup, "pnlExitReal")->width(), l.exitRealWidth) << year;
         EXPECT_EQ(popup.height(), l.height) << year;
-        EXPECT_EQ(popup.SavedHeight, l.height) << year;
+        EXPECT_EQ(popup.savedHeight(), l.height) << year;
     }
 }
 
 TEST(BellPopupTest, WindowIsAsDesigned) {
     LonePopup lone(H::at(0, 8, 0));
-    TfrmBell& popup = lone.make();
+    BellPopup& popup = lone.make();
     EXPECT_EQ(popup.windowTitle(), str("Vesmora"));
     EXPECT_TRUE(popup.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(popup.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -145,10 +145,10 @@ TEST(BellPopupTest, WindowIsAsDesigned) {
 }
 
 // Runs the marquee and returns where the label stood after each tick.
-std::vector<int> marquee(TfrmBell& popup, int ticks) {
+std::vector<int> marquee(BellPopup& popup, int ticks) {
     std::vector<int> lefts;
     for (int i = 0; i < ticks; ++i) {
-        popup.tmrJalanTimer();
+        popup.stepMarquee();
         lefts.push_back(child<QLabel>(popup, "Label1")->x());
     }
     return lefts;
@@ -156,7 +156,7 @@ std::vector<int> marquee(TfrmBell& popup, int ticks) {
 
 TEST(BellPopupTest, LongActivityRunsOutLeftAndComesBackFromTheRight) {
     LonePopup lone(H::at(0, 8, 0));
-    TfrmBell& popup = lone.make();
+    BellPopup& popup = lone.make();
     popup.handOver({}, str("Mathematics and science in the great hall"), {}, {});
     auto* label = child<QLabel>(popup, "Label1");
     const int width = label->width();
@@ -175,7 +175,7 @@ TEST(BellPopupTest, LongActivityRunsOutLeftAndComesBackFromTheRight) {
 
 TEST(BellPopupTest, ShortActivityJumpsAtOnce) {
     LonePopup lone(H::at(0, 8, 0));
-    TfrmBell& popup = lone.make();
+    BellPopup& popup = lone.make();
     popup.handOver({}, str("  Go "), {}, {});
     auto* label = child<QLabel>(popup, "Label1");
     EXPECT_EQ(label->text(), str("Go"));
@@ -190,11 +190,11 @@ TEST(BellPopupTest, ShortActivityJumpsAtOnce) {
 
 TEST(BellPopupTest, BlinkTogglesTheLabel) {
     LonePopup lone(H::at(0, 8, 0));
-    TfrmBell& popup = lone.make();
+    BellPopup& popup = lone.make();
     auto* label = child<QLabel>(popup, "Label1");
     std::vector<bool> shown;
     for (int i = 0; i < 4; ++i) {
-        popup.tmrKedipTimer();
+        popup.blink();
         shown.push_back(!label->isHidden());
     }
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
@@ -207,7 +207,7 @@ TEST(BellPopupTest, CreationErrorIsReportedAndThePopupStillShown) {
     h.web.refused = QUrl(h.settings.productPageAddress);
     h.start(H::at(0, 7, 0));
     bool shown = false;
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         shown = popup.isVisible();
         EXPECT_EQ(text(popup, "edtNextActivity"), str("Assembly"));
     });
@@ -224,7 +224,7 @@ TEST(BellPopupTest, ShippedPagesAreLocalFilesHandedTheDaysTimetable) {
     h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"));
     h.store.addSession(str("TUE"), str("08:00:00"), str("Tuesday only"));
     h.start(H::at(0, 8, 20)); // a Monday shows the product page
-    inNextPopup([](TfrmBell&) {});
+    inNextPopup([](BellPopup&) {});
     h.window->btnViewClick();
     ASSERT_EQ(h.web.navigations.size(), 1);
     const QUrl shown = h.web.navigations[0];
@@ -257,7 +257,7 @@ public:
     };
 
 protected:
-    static Shown shown(TfrmBell& popup) {
+    static Shown shown(BellPopup& popup) {
         return {text(popup, "edtLastSession"), child<QLabel>(popup, "Label1")->text(),
                 text(popup, "edtNextSession"), text(popup, "edtNextActivity")};
     }
@@ -273,7 +273,7 @@ void PrintTo(const PopupTest::Shown& s, std::ostream* os) {
 TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
     RecordingMain& w = start(H::at(0, 7, 59, 59));
     std::optional<Shown> seen;
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         seen = shown(popup);
         EXPECT_EQ(w.frmBell(), &popup);
         EXPECT_TRUE(popup.isModal());
@@ -290,7 +290,7 @@ TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
 TEST_F(PopupTest, AtTheEndOfTheDayTheNextFieldsShowTheLastSession) {
     start(H::at(0, 8, 39, 59));
     std::optional<Shown> seen;
-    inNextPopup([&](TfrmBell& popup) { seen = shown(popup); });
+    inNextPopup([&](BellPopup& popup) { seen = shown(popup); });
     h.tickAt(H::at(0, 8, 40));
     EXPECT_EQ(seen, (Shown{str("8:40:00 AM"), str("Mathematics"), str("8:40:00 AM"), str("Mathematics")}));
 }
@@ -298,7 +298,7 @@ TEST_F(PopupTest, AtTheEndOfTheDayTheNextFieldsShowTheLastSession) {
 TEST_F(PopupTest, ManualViewBeforeTheFirstRingShowsOnlyTheNextSession) {
     start(H::at(0, 7, 0));
     std::optional<Shown> seen;
-    inNextPopup([&](TfrmBell& popup) { seen = shown(popup); });
+    inNextPopup([&](BellPopup& popup) { seen = shown(popup); });
     h.window->btnViewClick();
     EXPECT_EQ(seen, (Shown{QString(), QString(), str("8:00:00 AM"), str("Assembly")}));
 }
@@ -306,8 +306,8 @@ TEST_F(PopupTest, ManualViewBeforeTheFirstRingShowsOnlyTheNextSession) {
 TEST_F(PopupTest, LeftAloneItClosesAfterTenMinutes) {
     start(H::at(0, 7, 0));
     bool closed = false;
-    inNextPopup([&](TfrmBell& popup) {
-        popup.tmrAutoCloseTimer();
+    inNextPopup([&](BellPopup& popup) {
+        popup.closeUnlessMaximised();
         closed = popup.closeRequested();
     });
     h.window->btnViewClick();
@@ -316,17 +316,17 @@ TEST_F(PopupTest, LeftAloneItClosesAfterTenMinutes) {
 
 TEST_F(PopupTest, MaximisedItNeverClosesByItself) {
     start(H::at(0, 7, 0));
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         popup.findChild<ClickableImage*>(str("Image1"))->clicked();
         // The window system resizes the window in its own time.
-        for (int i = 0; i < 100 && popup.height() == popup.SavedHeight; ++i) {
+        for (int i = 0; i < 100 && popup.height() == popup.savedHeight(); ++i) {
             QTest::qWait(10);
         }
         EXPECT_TRUE(child(popup, "pnlTOP")->isHidden());
         EXPECT_TRUE(child(popup, "pnlCLOSE")->isVisible());
-        EXPECT_NE(popup.height(), popup.SavedHeight);
+        EXPECT_NE(popup.height(), popup.savedHeight());
         for (int i = 0; i < 3; ++i) {
-            popup.tmrAutoCloseTimer();
+            popup.closeUnlessMaximised();
         }
         EXPECT_FALSE(popup.closeRequested());
         child<QToolButton>(popup, "bbtCLOSE")->click();
@@ -337,7 +337,7 @@ TEST_F(PopupTest, MaximisedItNeverClosesByItself) {
 
 TEST_F(PopupTest, RedCrossClosesIt) {
     start(QDateTime(QDate(2012, 12, 17), QTime(7, 0))); // the compact layout shows the cross at the right
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         popup.findChild<ClickableImage*>(str("Image3"))->clicked();
         EXPECT_TRUE(popup.closeRequested());
     });
@@ -346,15 +346,15 @@ TEST_F(PopupTest, RedCrossClosesIt) {
 
 TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
     RecordingMain& w = start(H::at(0, 7, 59, 59));
-    QPointer<TfrmBell> first;
+    QPointer<BellPopup> first;
     bool firstWaitReturned = false;
     std::optional<Shown> second;
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         first = &popup;
-        QObject::connect(first.data(), &TfrmBell::closed, [&] { firstWaitReturned = true; });
+        QObject::connect(first.data(), &BellPopup::closed, [&] { firstWaitReturned = true; });
         const QPointer<QWidget> firstPage = popup.findChild<WebView*>(str("wbPage"));
         ASSERT_TRUE(firstPage);
-        inNextPopup([&](TfrmBell& newer) {
+        inNextPopup([&](BellPopup& newer) {
             second = shown(newer);
             EXPECT_NE(&newer, first.data());
             EXPECT_EQ(w.frmBell(), &newer);
@@ -382,8 +382,8 @@ TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
 
 TEST_F(PopupTest, ManualViewWhileAPopupIsOpenStacksOnIt) {
     RecordingMain& w = start(H::at(0, 7, 0));
-    inNextPopup([&](TfrmBell& older) {
-        inNextPopup([&](TfrmBell& newer) {
+    inNextPopup([&](BellPopup& older) {
+        inNextPopup([&](BellPopup& newer) {
             EXPECT_EQ(w.frmBell(), &newer);
             EXPECT_FALSE(older.closeRequested());
         });

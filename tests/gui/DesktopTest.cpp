@@ -93,7 +93,7 @@ TEST_F(DesktopTest, LeftClickOpensThePopupAndHidesTheWindowWhenItCloses) {
     start();
     bool visibleWhilePopupOpen = false;
     bool popupShown = false;
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         popupShown = popup.isVisible();
         visibleWhilePopupOpen = w->isVisible();
     });
@@ -108,7 +108,7 @@ TEST_F(DesktopTest, LeftClickOpensThePopupAndHidesTheWindowWhenItCloses) {
 TEST_F(DesktopTest, LeftClickInEditModeHidesTheWindowAndTheClockStaysStopped) {
     start(H::at(0, 7, 59, 50));
     ASSERT_NO_FATAL_FAILURE(enterEditMode());
-    inNextPopup([](TfrmBell&) {});
+    inNextPopup([](BellPopup&) {});
     h.tray.report(513);
     EXPECT_FALSE(w->isVisible());
     h.runUntil(H::at(0, 8, 0, 30));

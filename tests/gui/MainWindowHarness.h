@@ -1,9 +1,9 @@
 #pragma once
 
+#include "BellPopup.h"
 #include "FakeClock.h"
 #include "Journal.h"
 #include "uJadual.h"
-#include "uView.h"
 
 #include "support/FakeServices.h"
 #include "support/TempStore.h"

@@ -97,7 +97,7 @@ protected:
     void start() { h.start(H::at(0, 7, 59, 59)).openPopups = true; }
 
     // The popup's page view and its viewer, once the page has been reported loaded.
-    static PageProcessView* loadedView(TfrmBell& popup) {
+    static PageProcessView* loadedView(BellPopup& popup) {
         auto* view = popup.findChild<PageProcessView*>(str("wbPage"));
         if (view == nullptr) {
             ADD_FAILURE() << "no page view in the popup";
@@ -110,7 +110,7 @@ protected:
     }
 
     // The bar goes on: the marquee moves and blinks.
-    static void expectTheBarWorking(TfrmBell& popup) {
+    static void expectTheBarWorking(BellPopup& popup) {
         auto* marquee = popup.findChild<QLabel*>(str("Label1"));
         const int from = marquee->x();
         const bool hidden = marquee->isHidden();
@@ -121,7 +121,7 @@ protected:
 
     // The second session rings after whatever the first popup's viewer went through.
     void expectTheNextRing() {
-        inNextPopup([](TfrmBell&) {});
+        inNextPopup([](BellPopup&) {});
         h.tickAt(H::at(0, 8, 1));
         EXPECT_EQ(h.rungActivities(), (std::vector<QString>{str("Assembly"), str("Mathematics")}));
         EXPECT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("; ")).toStdString();
@@ -133,7 +133,7 @@ protected:
 
 TEST_F(ViewerFaultTest, ACrashedViewerIsStartedAgainOnceThenReportedAndThePopupGoesOn) {
     start();
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         PageProcessView* view = loadedView(popup);
         ASSERT_TRUE(view);
         EXPECT_EQ(view->title(), str("Vesmora"));
@@ -165,7 +165,7 @@ TEST_F(ViewerFaultTest, ACrashedViewerIsStartedAgainOnceThenReportedAndThePopupG
 TEST_F(ViewerFaultTest, AHungViewerNeverHoldsTheBellAndIsEndedWithItsPopup) {
     start();
     qint64 viewer = 0;
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         PageProcessView* view = loadedView(popup);
         ASSERT_TRUE(view);
         viewer = view->viewerProcessId();
@@ -188,7 +188,7 @@ TEST_F(ViewerFaultTest, WithoutTheViewerProgramThePopupShowsItsBarAndTheBellRing
     PageProcessViewFactory missing{h.store.dir() + str("no-such-viewer")};
     h.pages = &missing;
     start();
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         auto* view = popup.findChild<PageProcessView*>(str("wbPage"));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->viewerProcessId(), 0);
@@ -202,7 +202,7 @@ TEST_F(ViewerFaultTest, WithoutTheViewerProgramThePopupShowsItsBarAndTheBellRing
 TEST_F(ViewerFaultTest, EveryViewerEndsWithItsPopup) {
     start();
     std::vector<qint64> viewers;
-    const auto keepViewer = [&](TfrmBell& popup) {
+    const auto keepViewer = [&](BellPopup& popup) {
         if (PageProcessView* view = loadedView(popup)) {
             viewers.push_back(view->viewerProcessId());
         }

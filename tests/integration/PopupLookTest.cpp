@@ -2,11 +2,11 @@
 // and places are the design's, the pictures' and the pages' own, written out here.
 #include "RealDesktop.h"
 
+#include "BellPopup.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "PageProcessView.h"
 #include "PageViews.h"
-#include "uView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +31,7 @@ QString str(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// uView.ui: the bar's panels and their line edits, the marquee's text, the close panel around its button.
+// BellPopup.ui: the bar's panels and their line edits, the marquee's text, the close panel around its button.
 const QRgb kBarGreen = qRgb(0, 128, 0);
 const QRgb kMarqueeYellow = qRgb(255, 255, 0);
 const QRgb kClosePanel = qRgb(192, 220, 192);
@@ -52,7 +52,8 @@ constexpr int kCrossPixels = 100;
 // The marquee's 19-pixel bold text, a word or more of it in the panel.
 constexpr int kMarqueePixels = 100;
 
-// uView.ui's places in the popup's inside: a bar 30 high in a 1-pixel frame, panels 96, 368, rest, 50, 10.
+// BellPopup.ui's places in the popup's inside: a bar 30 high in a 1-pixel frame, panels 96, 368, rest,
+// 50, 10.
 struct Places {
     int width;
     QRect bar() const { return {0, 0, width, 30}; }
@@ -125,7 +126,7 @@ bool marqueeShown(const QImage& inside, const Places& at) {
 
 // A step in an open popup once its page has loaded; grabs follow until one `shows` it, as the marquee blinks.
 struct Stage {
-    std::function<void(TfrmBell&)> enter;
+    std::function<void(BellPopup&)> enter;
     std::function<bool(const QImage&)> shows;
     // Only a grab like the one before counts: the viewer lays the page out again after a resize.
     bool still = false;
@@ -147,7 +148,7 @@ protected:
     std::vector<QImage> showModal(const QDateTime& now, const std::vector<Stage>& stages) {
         FakeClock clock(now);
         PageProcessViewFactory views(binDir() + str("/vesmora-page"));
-        TfrmBell popup(clock, views, shippedPages(), HandlerGuard(m_dialogs, str("Vesmora")));
+        BellPopup popup(clock, views, shippedPages(), HandlerGuard(m_dialogs, str("Vesmora")));
         popup.handOver(str("8:00:00 AM"), str("Assembly"), str("8:45:00 AM"), str("Mathematics"));
         auto* page = popup.findChild<WebView*>(str("wbPage"));
         EXPECT_TRUE(page);
@@ -172,7 +173,7 @@ protected:
             if (!loaded) {
                 if (waited.elapsed() > 30000) {
                     ADD_FAILURE() << "the page did not report its load within 30 s";
-                    popup.Close();
+                    popup.closePopup();
                 }
                 return;
             }
@@ -197,12 +198,12 @@ protected:
                 previous = QImage();
                 entered = false;
                 if (grabs.size() == stages.size()) {
-                    popup.Close();
+                    popup.closePopup();
                 }
             }
         });
         grabber.start();
-        popup.ShowModal();
+        popup.showAndWait();
         return grabs;
     }
 
@@ -318,7 +319,7 @@ TEST_F(PopupLookTest, MaximisedThePageFillsTheScreenWithoutTheBar) {
     };
     const std::vector<QImage> grabs =
         showModal(QDateTime(QDate(2026, 12, 14), QTime(8, 0)),
-                  {{{}, watching}, {[](TfrmBell& popup) { popup.Image1Click(); }, maximised, true}});
+                  {{{}, watching}, {[](BellPopup& popup) { popup.maximise(); }, maximised, true}});
     ASSERT_EQ(grabs.size(), 2u);
     const QImage& inside = grabs.back();
     keep(inside, str("maximised"));
@@ -336,7 +337,7 @@ TEST_F(PopupLookTest, MaximisedThePageFillsTheScreenWithoutTheBar) {
 
 // Disabled while the page's window covers the close panel, which is drawn in the popup's own window.
 TEST_F(PopupLookTest, MaximisedTheCloseButtonFloatsOverThePage) {
-    // uView.ui: the close panel at (73, 486), 72 by 78, its button at (11, 11) in it, 48 by 54.
+    // BellPopup.ui: the close panel at (73, 486), 72 by 78, its button at (11, 11) in it, 48 by 54.
     const QRect panel(73, 486, 72, 78);
     const QRect button(84, 497, 48, 54);
     const auto shown = [&](const QImage& inside) {
@@ -348,7 +349,7 @@ TEST_F(PopupLookTest, MaximisedTheCloseButtonFloatsOverThePage) {
                     [](const QImage& inside) {
                         return pageShown(inside, Places{inside.width()}.page(inside.height()));
                     }},
-                   {[](TfrmBell& popup) { popup.Image1Click(); }, shown, true}});
+                   {[](BellPopup& popup) { popup.maximise(); }, shown, true}});
     ASSERT_EQ(grabs.size(), 2u);
     const QImage& inside = grabs.back();
     keep(inside, str("maximised-close"));

@@ -1,5 +1,6 @@
 #include "AlignedSecondTimer.h"
 #include "AudioCapture.h"
+#include "BellPopup.h"
 #include "BlockingClock.h"
 #include "DesktopSound.h"
 #include "EditorPanel.h"
@@ -16,7 +17,6 @@
 #include "SoundFiles.h"
 #include "XdgAutoStart.h"
 #include "uJadual.h"
-#include "uView.h"
 
 #include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
@@ -50,7 +50,7 @@ bool copyFromBin(const QString& name, const QString& toDir) {
 }
 
 // Waits, handling events, until the popup's page has been loaded; its title then.
-QString loadedPageTitle(TfrmBell& popup) {
+QString loadedPageTitle(BellPopup& popup) {
     auto* view = popup.findChild<WebView*>(str("wbPage"));
     if (view == nullptr) {
         return str("no page view in the popup");
@@ -131,7 +131,7 @@ TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
     const qsizetype before = capture->position();
     std::vector<double> heard;
     QString page;
-    inNextPopup([&](TfrmBell& popup) {
+    inNextPopup([&](BellPopup& popup) {
         heard = capture->samplesSince(before);
         page = loadedPageTitle(popup);
     });
@@ -154,7 +154,7 @@ TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
 TEST_F(RingTest, Mp3AnnouncementIsStillPlayingWhenThePopupOpens) {
     start(monday(8, 0, 30));
     std::vector<double> heard;
-    inNextPopup([&](TfrmBell&) {
+    inNextPopup([&](BellPopup&) {
         const qsizetype shown = capture->position();
         QTest::qWait(1000);
         heard = capture->samplesSince(shown);
@@ -204,7 +204,7 @@ TEST_F(RingTest, AnnouncementRecordedInTheEditorRingsAtItsSessionsTime) {
 
     const qsizetype before = capture->position();
     std::vector<double> heard;
-    inNextPopup([&](TfrmBell&) { heard = capture->samplesSince(before); });
+    inNextPopup([&](BellPopup&) { heard = capture->samplesSince(before); });
     ringAt(monday(9, 0));
 
     ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 4)) << "the ring did not wait for the file";

@@ -3,6 +3,7 @@
 // whose pages lie on a network that cannot be reached. Every ring must still end with its popup.
 #include "AlignedSecondTimer.h"
 #include "AudioCapture.h"
+#include "BellPopup.h"
 #include "BlockingClock.h"
 #include "DesktopSound.h"
 #include "FakeDialogs.h"
@@ -18,7 +19,6 @@
 #include "SoundServer.h"
 #include "XdgAutoStart.h"
 #include "uJadual.h"
-#include "uView.h"
 
 #include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
@@ -92,9 +92,9 @@ protected:
     TfrmMain& start(const QDateTime& at) { return start(at, web); }
 
     // Rings at that moment; whether the popup was shown, with the step run inside it.
-    bool ringAt(const QDateTime& at, std::function<void(TfrmBell&)> step = {}) {
+    bool ringAt(const QDateTime& at, std::function<void(BellPopup&)> step = {}) {
         bool shown = false;
-        inNextPopup([&](TfrmBell& popup) {
+        inNextPopup([&](BellPopup& popup) {
             shown = true;
             if (step) {
                 step(popup);
@@ -177,7 +177,7 @@ protected:
         std::vector<double> mp3;
         AudioCapture capture;
         ASSERT_EQ(capture.start(), QString());
-        EXPECT_TRUE(ringAt(monday(8, 2), [&](TfrmBell&) {
+        EXPECT_TRUE(ringAt(monday(8, 2), [&](BellPopup&) {
             const qsizetype shownAt = capture.position();
             QTest::qWait(1000);
             mp3 = capture.samplesSince(shownAt);
@@ -372,14 +372,14 @@ TEST_P(NetworklessPopup, OpensWithItsBarAndClosesItselfAsUsual) {
     QString activity;
     int triesLeft = 3000;
     std::function<void()> look = [&] {
-        auto* popup = qobject_cast<TfrmBell*>(QApplication::activeModalWidget());
+        auto* popup = qobject_cast<BellPopup*>(QApplication::activeModalWidget());
         if (popup == nullptr) {
             if (--triesLeft > 0) {
                 QTimer::singleShot(10, look);
             }
             return;
         }
-        QObject::connect(popup, &TfrmBell::closed, [&] { closedByItself = !forced; });
+        QObject::connect(popup, &BellPopup::closed, [&] { closedByItself = !forced; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return !views.loads.empty(); }, 60000)) << "the page never ended";
         barShown = popup->findChild<QWidget*>(str("pnlTOP"))->isVisible();
         activity = popup->findChild<QLineEdit*>(str("edtLastActivity"))->text();
@@ -387,7 +387,7 @@ TEST_P(NetworklessPopup, OpensWithItsBarAndClosesItselfAsUsual) {
         popup->findChild<QTimer*>(str("tmrAutoClose"))->start(1);
         QTimer::singleShot(60000, popup, [&forced, popup] {
             forced = true;
-            popup->Close();
+            popup->closePopup();
         });
     };
     QTimer::singleShot(10, look);

@@ -247,12 +247,12 @@ private:
 
     // Runs in the modal loop of the popup just opened, once it is shown.
     void tickInPopup(int triesLeft) {
-        TfrmBell* popup = w->frmBell();
+        BellPopup* popup = w->frmBell();
         if (!popup || popup->closeRequested() || QApplication::activeModalWidget() != popup) {
             if (triesLeft == 0) {
                 ADD_FAILURE() << "no popup is shown at " << h.clock.now().toString().toStdString();
                 if (popup) {
-                    popup->Close(); // rather than wait in its loop for ever
+                    popup->closePopup(); // rather than wait in its loop for ever
                 }
                 return;
             }
@@ -266,14 +266,14 @@ private:
     }
 
     // Ticks and plays the scenario's events until the end, or until the popup given has closed.
-    void tickUntilClosed(TfrmBell* popup) {
+    void tickUntilClosed(BellPopup* popup) {
         const qint64 openedAt = steadyMs();
         while (h.clock.now() < m_scenario.end) {
             if (popup && popup->closeRequested()) {
                 return;
             }
             if (popup && steadyMs() - openedAt >= 600000) {
-                popup->tmrAutoCloseTimer();
+                popup->closeUnlessMaximised();
                 EXPECT_TRUE(popup->closeRequested()) << "not maximised, it closes itself after ten minutes";
                 break;
             }
@@ -289,7 +289,7 @@ private:
             w->tmrTriggerTimer();
         }
         if (popup && !popup->closeRequested()) {
-            popup->Close();
+            popup->closePopup();
         }
     }
 

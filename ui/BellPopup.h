@@ -8,10 +8,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
-class TfrmBell;
+class BellPopup;
 }
 class Clock;
 class QEventLoop;
@@ -21,14 +22,14 @@ class WebViewFactory;
 
 // The pages the popup shows by weekday.
 struct BellPages {
-    QUrl ProductPageAddress;
-    QUrl ProductMirrorAddress;
-    QUrl SecondPageAddress;
-    QUrl ShopReferralAddress;
+    QUrl productPage;
+    QUrl productMirror;
+    QUrl secondPage;
+    QUrl shopReferral;
 };
 
 // The bell popup: the session that has just begun and the next one, over the weekday's page.
-class TfrmBell : public QWidget {
+class BellPopup : public QWidget {
     Q_OBJECT
 
 public:
@@ -46,41 +47,33 @@ public:
     // Weekday 1 is Sunday, 7 Saturday.
     static DayLook dayLook(int weekday);
 
-    TfrmBell(Clock& clock, WebViewFactory& web, BellPages pages, const HandlerGuard& guard,
-             QWidget* parent = nullptr);
-    ~TfrmBell() override;
+    BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const HandlerGuard& guard,
+              QWidget* parent = nullptr);
+    ~BellPopup() override;
 
     // The session that has just begun and the one that comes next.
     void handOver(const QString& lastSession, const QString& lastActivity, const QString& nextSession,
                   const QString& nextActivity);
     // Shows the popup and returns when it has been closed.
-    void ShowModal();
+    void showAndWait();
     // Ends the modal wait, which returns once control is back in it. Told so from outside (by a newer
     // ring), the popup also leaves the screen at once and lets go of its timers and its page, since it
     // may wait beneath the newer popup for as long as that one is open.
-    void Close();
+    void closePopup();
     bool closeRequested() const { return m_closeRequested; }
 
-    void FormCreate();
-    void btnWeb1Click();
-    void btnWeb2Click();
-    void btnWeb3Click();
-    void btnWeb4Click();
-    void btnWeb5Click();
-    void btnWeb6Click();
-    void btnWeb7Click();
-    void edtLastActivityChange();
-    void tmrJalanTimer();
-    void tmrKedipTimer();
-    void tmrAutoCloseTimer();
-    void Image1Click();
-    void Image3Click();
-    void bbtCLOSEClick();
-    void FormResize();
-    void FormClose();
+    // The marquee moves a pixel left, and comes back from the right once it has run out.
+    void stepMarquee();
+    void blink();
+    // The ten minutes are over: the popup closes, unless it has been maximised.
+    void closeUnlessMaximised();
+    // The page over the whole screen: the bar goes, the close panel floats over it.
+    void maximise();
 
-    int SavedHeight = 0;
-    QString PageAddress;
+    // The height the popup was made with; another one means it has been maximised.
+    int savedHeight() const { return m_savedHeight; }
+    // The address of the page shown.
+    const QString& pageAddress() const { return m_pageAddress; }
 
 Q_SIGNALS:
     // The popup has closed; it is freed once its modal wait has returned.
@@ -93,21 +86,33 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void setUpForToday();
+    // The hidden weekday buttons' pages.
+    void showProductPage();
+    void showProductMirror();
+    void showSecondPage();
+    void showShopReferral();
     void showPage(const QUrl& address);
+    void showActivityInMarquee();
+    void fitLayout();
     void alignToWorkArea();
     void alignWithItsFrame();
-    void addTimer(const char* name, int interval, void (TfrmBell::*handler)());
+    // The handler run in the guard, so that its error is shown rather than thrown into Qt.
+    std::function<void()> guarded(void (BellPopup::*handler)());
+    void addTimer(const char* name, int interval, void (BellPopup::*handler)());
     // The popup's own ways to close: its buttons, the ten minutes, the window system.
     void endModalWait();
     void releasePage();
 
-    std::unique_ptr<Ui::TfrmBell> ui;
+    std::unique_ptr<Ui::BellPopup> m_ui;
     Clock& m_clock;
     BellPages m_pages;
     HandlerGuard m_guard;
-    WebView* wbPage = nullptr;
+    WebView* m_page = nullptr;
     QList<QTimer*> m_timers;
     QEventLoop* m_modalLoop = nullptr;
     bool m_closeRequested = false;
     QMargins m_placedFrame;
+    int m_savedHeight = 0;
+    QString m_pageAddress;
 };
