@@ -38,16 +38,15 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     QtDialogs dialogs;
     const std::unique_ptr<SoundPlayer> sound = createDesktopSoundPlayer();
-    QtMediaPlayer MediaPlayer1;
+    QtMediaPlayer media;
     QtSpeech speech;
     const std::unique_ptr<WebViewFactory> web = createPageViews();
     QtTrayIcon tray;
     const std::unique_ptr<AutoStart> autoStart = createSystemAutoStart(settings.autoStartFolder);
     QtShell shell;
     QtWaveRecorder recorder;
-    TfrmMain frmMain(
-        Services{clock, dialogs, *sound, MediaPlayer1, speech, *web, tray, *autoStart, shell, recorder},
-        settings, settings.regionalTime(QLocale::system()), programFilePath);
+    TfrmMain frmMain(Services{clock, dialogs, *sound, media, speech, *web, tray, *autoStart, shell, recorder},
+                     settings, settings.regionalTime(QLocale::system()), programFilePath);
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {
         frmMain.show();

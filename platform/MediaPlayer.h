@@ -18,11 +18,11 @@ public:
     virtual ~MediaPlayer() = default;
 
     // Closes the open device, if there is one.
-    virtual void Close() = 0;
+    virtual void close() = 0;
     // The file the next Open opens.
-    virtual void SetFileName(const QString& path) = 0;
+    virtual void setFileName(const QString& path) = 0;
     // Opens FileName and waits until it is ready to play; throws MediaDeviceError otherwise.
-    virtual void Open() = 0;
+    virtual void open() = 0;
     // Starts the open file from its beginning and returns at once.
-    virtual void Play() = 0;
+    virtual void play() = 0;
 };

@@ -34,17 +34,17 @@ void QtMediaPlayer::newPlayer() {
                      });
 }
 
-void QtMediaPlayer::Close() {
+void QtMediaPlayer::close() {
     m_player.reset();
     m_open = false;
 }
 
-void QtMediaPlayer::SetFileName(const QString& path) {
+void QtMediaPlayer::setFileName(const QString& path) {
     m_fileName = path;
 }
 
-void QtMediaPlayer::Open() {
-    Close();
+void QtMediaPlayer::open() {
+    close();
     if (m_fileName.isEmpty()) {
         throw MediaDeviceError(QStringLiteral("No file name was given."));
     }
@@ -93,7 +93,7 @@ void QtMediaPlayer::Open() {
     throw MediaDeviceError(error);
 }
 
-void QtMediaPlayer::Play() {
+void QtMediaPlayer::play() {
     if (!m_open) {
         throw MediaDeviceError(QStringLiteral("No file is open."));
     }

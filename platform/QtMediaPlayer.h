@@ -12,10 +12,10 @@ public:
     QtMediaPlayer();
     ~QtMediaPlayer() override;
 
-    void Close() override;
-    void SetFileName(const QString& path) override;
-    void Open() override;
-    void Play() override;
+    void close() override;
+    void setFileName(const QString& path) override;
+    void open() override;
+    void play() override;
 
 private:
     void newPlayer();

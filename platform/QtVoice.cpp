@@ -27,7 +27,7 @@ QtVoice::QtVoice(std::unique_ptr<QTextToSpeech> engine, std::shared_ptr<QString>
 
 QtVoice::~QtVoice() = default;
 
-void QtVoice::Speak(const QString& text) {
+void QtVoice::speak(const QString& text) {
     if (text.trimmed().isEmpty()) {
         return;
     }

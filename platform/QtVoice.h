@@ -15,7 +15,7 @@ public:
     QtVoice(std::unique_ptr<QTextToSpeech> engine, std::shared_ptr<QString> voiceThatSpoke);
     ~QtVoice() override;
 
-    void Speak(const QString& text) override;
+    void speak(const QString& text) override;
 
 private:
     struct Attempt {

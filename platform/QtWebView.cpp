@@ -10,7 +10,7 @@ QtWebView::QtWebView(QWidget* parent) : WebView(parent), m_view(new QWebEngineVi
     connect(m_view, &QWebEngineView::loadFinished, this, &WebView::loadFinished);
 }
 
-void QtWebView::Navigate(const QUrl& address) {
+void QtWebView::navigate(const QUrl& address) {
     m_view->load(address);
 }
 

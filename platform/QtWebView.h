@@ -11,7 +11,7 @@ class QtWebView : public WebView {
 public:
     explicit QtWebView(QWidget* parent = nullptr);
 
-    void Navigate(const QUrl& address) override;
+    void navigate(const QUrl& address) override;
     QString title() const override;
 
 private:

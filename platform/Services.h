@@ -16,7 +16,7 @@ struct Services {
     Clock& clock;
     Dialogs& dialogs;
     SoundPlayer& sound;
-    // MediaPlayer1: one player for the program's life.
+    // One player for the program's life.
     MediaPlayer& media;
     Speech& speech;
     WebViewFactory& web;

@@ -18,7 +18,7 @@ public:
 
     // Speaks the text and returns when it has been spoken; no events are handled meanwhile.
     // Throws SpeechError when it cannot be spoken.
-    virtual void Speak(const QString& text) = 0;
+    virtual void speak(const QString& text) = 0;
 };
 
 class Speech {

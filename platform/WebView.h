@@ -10,7 +10,7 @@ class WebView : public QWidget {
 public:
     using QWidget::QWidget;
 
-    virtual void Navigate(const QUrl& address) = 0;
+    virtual void navigate(const QUrl& address) = 0;
     // The shown page's title, once it has been loaded.
     virtual QString title() const = 0;
 

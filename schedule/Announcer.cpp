@@ -48,7 +48,7 @@ std::unique_ptr<Voice> Announcer::announce(const Session& session) {
         if (!text.isEmpty()) {
             try {
                 voice = m_speech.createVoice();
-                voice->Speak(text);
+                voice->speak(text);
             } catch (...) {
                 // Without speech the announcement is silent; the ring goes on.
             }
@@ -83,10 +83,10 @@ void Announcer::playMp3(const QString& name) {
         return;
     }
     reportingSoundErrors([&] {
-        m_media.Close();
-        m_media.SetFileName(m_folder + name);
-        m_media.Open();
-        m_media.Play();
+        m_media.close();
+        m_media.setFileName(m_folder + name);
+        m_media.open();
+        m_media.play();
         m_clock.sleep(kFileWaitMs);
     });
 }

@@ -146,7 +146,7 @@ void BellPopup::handOver(const QString& lastSession, const QString& lastActivity
 void BellPopup::showPage(const QUrl& address) {
     m_pageAddress = address.toString();
     if (m_page) {
-        m_page->Navigate(address);
+        m_page->navigate(address);
     }
 }
 

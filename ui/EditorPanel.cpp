@@ -521,7 +521,7 @@ void EditorPanel::speakText() {
         return;
     }
     const std::unique_ptr<Voice> voice = m_speech.createVoice();
-    voice->Speak(text);
+    voice->speak(text);
 }
 
 bool EditorPanel::putText(QLineEdit* edit, const QString& text) {

@@ -184,12 +184,12 @@ int main(int argc, char* argv[]) {
     reference(
         mp3Starts,
         [&] {
-            real.media.SetFileName(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3"));
-            real.media.Open();
-            real.media.Play();
+            real.media.setFileName(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3"));
+            real.media.open();
+            real.media.play();
         },
-        [&] { real.media.Close(); });
-    reference(speechStarts, [&] { real.speech.createVoice()->Speak(QStringLiteral("Assembly")); });
+        [&] { real.media.close(); });
+    reference(speechStarts, [&] { real.speech.createVoice()->speak(QStringLiteral("Assembly")); });
     capture.stop();
 
     Series alignedSeries;

@@ -92,7 +92,7 @@ void PageProcessView::reportFailure() {
     }
 }
 
-void PageProcessView::Navigate(const QUrl& address) {
+void PageProcessView::navigate(const QUrl& address) {
     m_address = address;
     // A page for a window not yet on the screen waits for it: its window is only made when it is shown.
     if (m_viewer) {

@@ -18,7 +18,7 @@ public:
     // The viewer is told to end and is let go of; it is ended by force if it does not within seconds.
     ~PageProcessView() override;
 
-    void Navigate(const QUrl& address) override;
+    void navigate(const QUrl& address) override;
     QString title() const override { return m_title; }
     // The viewer's process id while it runs, else 0.
     qint64 viewerProcessId() const;

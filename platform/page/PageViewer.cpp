@@ -58,7 +58,7 @@ void PageViewer::handle(const QByteArray& line) {
     }
     switch (message->kind) {
     case PageProtocol::Message::Kind::Open:
-        m_view->Navigate(message->address);
+        m_view->navigate(message->address);
         if (!m_view->isVisible()) {
             // Out of sight until it is inside the bell's window.
             m_view->move(m_host ? -20000 : 0, 0);

@@ -12,19 +12,19 @@ class FakeMediaPlayer : public MediaPlayer {
 public:
     explicit FakeMediaPlayer(Journal& journal) : m_journal(journal) {}
 
-    void Close() override {
+    void close() override {
         m_journal.add(QStringLiteral("media close"));
         m_open = false;
     }
-    void SetFileName(const QString& path) override { m_fileName = path; }
-    void Open() override {
+    void setFileName(const QString& path) override { m_fileName = path; }
+    void open() override {
         m_journal.add(QStringLiteral("media open ") + QFileInfo(m_fileName).fileName());
         if (openError) {
             throw MediaDeviceError(*openError);
         }
         m_open = true;
     }
-    void Play() override {
+    void play() override {
         m_journal.add(m_open ? QStringLiteral("media play") : QStringLiteral("media play unopened"));
     }
 

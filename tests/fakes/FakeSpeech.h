@@ -32,7 +32,7 @@ private:
             --m_speech.voicesAlive;
             m_speech.m_journal.add(QStringLiteral("voice released"));
         }
-        void Speak(const QString& text) override {
+        void speak(const QString& text) override {
             m_speech.m_journal.add(QStringLiteral("speak ") + text);
             if (m_speech.speakFails) {
                 throw SpeechError(QStringLiteral("speaking failed"));

@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 
-void FakeWebView::Navigate(const QUrl& address) {
+void FakeWebView::navigate(const QUrl& address) {
     m_factory.navigations << address;
     if (address == m_factory.refused) {
         throw Error(QStringLiteral("The page cannot be shown."));

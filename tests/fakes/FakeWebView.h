@@ -14,7 +14,7 @@ class FakeWebView : public WebView {
 public:
     FakeWebView(FakeWebViewFactory& factory, QWidget* parent) : WebView(parent), m_factory(factory) {}
 
-    void Navigate(const QUrl& address) override;
+    void navigate(const QUrl& address) override;
     QString title() const override { return {}; }
 
 private:

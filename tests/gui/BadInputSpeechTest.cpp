@@ -14,13 +14,13 @@ TEST(ForeignSpeechTest, TextsInOtherScriptsReturnAndTheVoiceSpeaksOnAfterThem) {
                              "\u202Eدرس الرياضيات\u202C", "עברית"}) {
         SCOPED_TRACE(text);
         try {
-            speech.createVoice()->Speak(QString::fromUtf8(text));
+            speech.createVoice()->speak(QString::fromUtf8(text));
         } catch (const SpeechError& error) {
             // Refusing a text is allowed; crashing or hanging on it is not.
             std::cout << "not spoken: " << error.what() << '\n';
         }
         try {
-            speech.createVoice()->Speak(QStringLiteral("Mathematics"));
+            speech.createVoice()->speak(QStringLiteral("Mathematics"));
         } catch (const SpeechError& error) {
             ADD_FAILURE() << "the engine no longer speaks after it: " << error.what();
         }

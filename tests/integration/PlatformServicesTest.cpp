@@ -205,7 +205,7 @@ TEST_F(SpeechTest, SpeaksTheTextBeforeItReturnsWithoutRunningTheEventLoop) {
     timer.start(1);
 
     const qsizetype start = mark();
-    voice->Speak(QStringLiteral("Mathematics lesson begins"));
+    voice->speak(QStringLiteral("Mathematics lesson begins"));
     EXPECT_EQ(fired, 0) << "the event loop ran while the text was spoken";
     EXPECT_GT(rms(since(start)), audible) << "nothing was heard";
 
@@ -226,7 +226,7 @@ TEST_F(SpeechTest, EveryShortActivityIsHeard) {
         SCOPED_TRACE(text);
         const qsizetype start = mark();
         try {
-            speech.createVoice()->Speak(QString::fromUtf8(text));
+            speech.createVoice()->speak(QString::fromUtf8(text));
         } catch (const SpeechError& error) {
             ADD_FAILURE() << "not spoken: " << error.what();
         }
@@ -237,9 +237,9 @@ TEST_F(SpeechTest, EveryShortActivityIsHeard) {
 using MediaPlayerTest = Heard;
 
 void openAndPlay(QtMediaPlayer& media, const QString& path) {
-    media.SetFileName(path);
-    media.Open();
-    media.Play();
+    media.setFileName(path);
+    media.open();
+    media.play();
 }
 
 TEST_F(MediaPlayerTest, AnnouncementPlaysOnThroughAFiveSecondBlockedWait) {
@@ -268,7 +268,7 @@ TEST_F(MediaPlayerTest, OpeningAnotherFilePlaysOnlyThatOneAndCloseSilencesIt) {
     EXPECT_GT(powerShare(sound, 880.0, rate), 0.9);
     EXPECT_LT(powerShare(sound, 440.0, rate), 0.01) << "the first file still plays";
 
-    media.Close();
+    media.close();
     QThread::msleep(300);
     const qsizetype closed = mark();
     QThread::msleep(500);
@@ -280,7 +280,7 @@ TEST_F(MediaPlayerTest, PlayStartsAgainFromTheBeginningAfterTheEnd) {
     QtMediaPlayer media;
     openAndPlay(media, path("short.mp3"));
     QThread::msleep(1500);
-    media.Play();
+    media.play();
     const qsizetype start = mark();
     QThread::msleep(500);
     EXPECT_GT(rms(since(start)), audible);
@@ -296,9 +296,9 @@ TEST_F(MediaPlayerTest, AFileThatIsNoMediaThrowsTheMediaSystemsText) {
     QtMediaPlayer media;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        media.SetFileName(path(c.file));
+        media.setFileName(path(c.file));
         try {
-            media.Open();
+            media.open();
             ADD_FAILURE() << "opened";
         } catch (const MediaDeviceError& error) {
             EXPECT_EQ(error.message(), QLatin1String(c.message));
@@ -307,8 +307,8 @@ TEST_F(MediaPlayerTest, AFileThatIsNoMediaThrowsTheMediaSystemsText) {
     }
     // A failed file leaves nothing behind that spoils the next one.
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("good.mp3"), 440.0, 1.0));
-    media.SetFileName(path("good.mp3"));
-    EXPECT_NO_THROW(media.Open());
+    media.setFileName(path("good.mp3"));
+    EXPECT_NO_THROW(media.open());
 }
 
 // Waits for the view's page, as loaded, to give its text.
@@ -338,7 +338,7 @@ protected:
     // Navigates and waits for the outcome; false when the engine never reports one.
     bool load(const QUrl& address) {
         QSignalSpy finished(&m_view, &WebView::loadFinished);
-        m_view.Navigate(address);
+        m_view.navigate(address);
         if (!finished.wait(30000)) {
             return false;
         }

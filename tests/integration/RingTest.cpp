@@ -163,7 +163,7 @@ TEST_F(RingTest, Mp3AnnouncementIsStillPlayingWhenThePopupOpens) {
 
     EXPECT_GT(rms(heard), audible) << "the MP3 stopped with the five seconds' wait";
     EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 523.25, 3.0);
-    media.Close();
+    media.close();
 }
 
 TEST_F(RingTest, ToneTrialPlaysTheProgramsOwnToneWhenStartedFromAnotherFolder) {

@@ -160,7 +160,7 @@ protected:
                        "VALUES ('MON', '08:03:00', 'Mathematics lesson begins', 'T')"));
     }
 
-    void TearDown() override { media.Close(); }
+    void TearDown() override { media.close(); }
 
     // With the server back, the WAV announcement is heard through its wait and the MP3 in the popup;
     // the spoken one ends with its popup, and is heard when asked.
@@ -184,7 +184,7 @@ protected:
         })) << "no popup after the MP3 announcement";
         EXPECT_GT(rms(mp3), audible) << "the MP3 announcement was not heard";
         EXPECT_NEAR(dominantFrequency(mp3, 200.0, 2000.0, rate), 523.25, 3.0);
-        media.Close();
+        media.close();
 
         const std::vector<double> voice = heardDuring([&] { shown = ringAt(monday(8, 3)); });
         EXPECT_TRUE(shown) << "no popup after the spoken announcement";
@@ -315,7 +315,7 @@ TEST_P(BadSoundFile, TheRingGoesOnToItsPopupAndSaysWhatTheReadmeSays) {
     } else {
         EXPECT_EQ(records, QStringList{str("notice: vesmora: ") + str(c.message)});
     }
-    media.Close();
+    media.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
