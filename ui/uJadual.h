@@ -88,8 +88,8 @@ public:
     void bbtStartRecClick();
     void bbtStopRecClick();
 
-    // The notification area's messages for the icon, and the window's own ways to hide and end.
-    void TrayMessage(const TMessage& Message);
+    // A click on the tray icon, and the window's own ways to hide and end.
+    void trayIconActivated(TrayIcon::Click click);
     void bbtMinClick();
     void bbtEXITClick();
     void Label4DblClick();
@@ -196,7 +196,6 @@ private:
     Table m_tblSETINGAN;
     DataSource m_dsJADUAL;
     DataSource m_dsSETINGAN;
-    ::TrayIconData m_TrayIconData;
     // The recorder's parameter blocks, reused by every recording.
     RecorderOpenParms OpenParms;
     RecorderRecordParms RecordParms;
