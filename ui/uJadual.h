@@ -9,7 +9,6 @@
 #include "Services.h"
 #include "Table.h"
 #include "TrayIcon.h"
-#include "WaveRecorder.h"
 
 #include <QDate>
 #include <QMargins>
@@ -196,10 +195,6 @@ private:
     Table m_tblSETINGAN;
     DataSource m_dsJADUAL;
     DataSource m_dsSETINGAN;
-    // The recorder's parameter blocks, reused by every recording.
-    RecorderOpenParms OpenParms;
-    RecorderRecordParms RecordParms;
-    RecorderSaveParms SaveParms;
     AlignedSecondTimer* m_tmrTrigger = nullptr;
     TfrmBell* m_frmBell = nullptr;
 
