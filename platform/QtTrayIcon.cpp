@@ -3,9 +3,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 #ifdef VESMORA_XCB_TRAY
 #include <xcb/xcb.h>
@@ -61,8 +62,10 @@ class QtTrayIcon::ModalPressFilter {};
 
 QtTrayIcon::QtTrayIcon() {
 #ifdef VESMORA_XCB_TRAY
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(x11->connection(), &xcb_input_id);
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers as an X11 application too, with no connection.
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+        const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(connection, &xcb_input_id);
         if (xinput && xinput->present) {
             m_modalPresses = std::make_unique<ModalPressFilter>(*this, xinput->major_opcode);
             QCoreApplication::instance()->installNativeEventFilter(m_modalPresses.get());
@@ -80,68 +83,56 @@ QtTrayIcon::~QtTrayIcon() {
 }
 
 QSystemTrayIcon* QtTrayIcon::iconOfNativeWindow(WId window) const {
-    // Qt's embedded icon window is a top-level widget of its own class; with one icon it is that icon's.
-    if (m_icons.size() != 1) {
+    // Qt's embedded icon window is a top-level widget of its own class; the only one is this icon's.
+    if (!m_icon) {
         return nullptr;
     }
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->internalWinId() == window &&
             qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0) {
-            return m_icons.begin()->second.get();
+            return m_icon;
         }
     }
     return nullptr;
 }
 
-qintptr QtTrayIcon::mouseMessage(QSystemTrayIcon::ActivationReason reason) {
+std::optional<TrayIcon::Click> QtTrayIcon::clickOf(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        return TrayMouse::WM_LBUTTONDOWN;
+        return Click::Left;
     case QSystemTrayIcon::Context:
-        return TrayMouse::WM_RBUTTONDOWN;
+        return Click::Right;
     case QSystemTrayIcon::DoubleClick:
-        return TrayMouse::WM_LBUTTONDBLCLK;
+        return Click::Double;
     case QSystemTrayIcon::MiddleClick:
-        return TrayMouse::WM_MBUTTONDOWN;
+        return Click::Middle;
     case QSystemTrayIcon::Unknown:
         break;
     }
-    return TrayMouse::WM_MOUSEMOVE;
+    return std::nullopt;
 }
 
-bool QtTrayIcon::add(const TrayIconData& data, MessageHandler handler) {
-    const Key key{data.hWnd, data.uID};
-    if (m_icons.count(key) != 0) {
+bool QtTrayIcon::show(const QIcon& icon, const QString& tip) {
+    if (m_icon) {
         return false;
     }
-    auto icon = std::make_unique<QSystemTrayIcon>();
-    if (data.uFlags & TrayIconData::NIF_ICON) {
-        icon->setIcon(data.hIcon);
-    }
-    if (data.uFlags & TrayIconData::NIF_TIP) {
-        icon->setToolTip(data.szTip);
-    }
-    if ((data.uFlags & TrayIconData::NIF_MESSAGE) && data.hWnd) {
-        QPointer<QWidget> window = data.hWnd;
-        const unsigned message = data.uCallbackMessage;
-        const unsigned id = data.uID;
-        // Posted, as the notification area posts its messages: a handler that opens a modal
-        // window runs from the event loop, not inside the icon's mouse event.
-        QObject::connect(icon.get(), &QSystemTrayIcon::activated, icon.get(),
-                         [window, message, id, handler](QSystemTrayIcon::ActivationReason reason) {
-                             const TMessage posted{message, id, mouseMessage(reason)};
-                             QTimer::singleShot(0, window, [window, posted, handler] {
-                                 if (window) {
-                                     handler(posted);
-                                 }
-                             });
-                         });
-    }
-    icon->show();
-    m_icons.emplace(key, std::move(icon));
+    m_icon = new QSystemTrayIcon(icon, this);
+    m_icon->setToolTip(tip);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (const std::optional<Click> click = clickOf(reason)) {
+            // Posted: a handler that opens a modal window runs from the event loop, not inside the
+            // icon's mouse event.
+            QTimer::singleShot(0, this, [this, click = *click] { Q_EMIT activated(click); });
+        }
+    });
+    m_icon->show();
     return true;
 }
 
-bool QtTrayIcon::remove(const TrayIconData& data) {
-    return m_icons.erase(Key{data.hWnd, data.uID}) != 0;
+bool QtTrayIcon::hide() {
+    if (!m_icon) {
+        return false;
+    }
+    delete std::exchange(m_icon, nullptr);
+    return true;
 }

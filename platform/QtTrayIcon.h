@@ -4,29 +4,30 @@
 
 #include <QSystemTrayIcon>
 
-#include <map>
 #include <memory>
-#include <utility>
+#include <optional>
 
-// The notification area through QSystemTrayIcon: a left press reports WM_LBUTTONDOWN, a right
-// press WM_RBUTTONDOWN, a double click WM_LBUTTONDBLCLK and the middle button WM_MBUTTONDOWN.
-// The icon takes clicks while a modal window is open as well.
+// The notification area through QSystemTrayIcon. The icon takes clicks while a modal window is open
+// as well.
 class QtTrayIcon : public TrayIcon {
+    Q_OBJECT
+
 public:
     QtTrayIcon();
     ~QtTrayIcon() override;
 
-    bool add(const TrayIconData& data, MessageHandler handler) override;
-    bool remove(const TrayIconData& data) override;
+    bool show(const QIcon& icon, const QString& tip) override;
+    bool hide() override;
 
-    static qintptr mouseMessage(QSystemTrayIcon::ActivationReason reason);
+    // The click that Qt's reason stands for; none for a reason that is no click.
+    static std::optional<Click> clickOf(QSystemTrayIcon::ActivationReason reason);
 
 private:
     QSystemTrayIcon* iconOfNativeWindow(WId window) const;
 
     class ModalPressFilter;
 
-    using Key = std::pair<const QWidget*, unsigned>;
-    std::map<Key, std::unique_ptr<QSystemTrayIcon>> m_icons;
+    // Qt's icon while it is shown; a child of this object.
+    QSystemTrayIcon* m_icon = nullptr;
     std::unique_ptr<ModalPressFilter> m_modalPresses;
 };

@@ -9,20 +9,26 @@
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace {
 
 // Takes the samples the input pushes until the recording has its length, and reports each piece.
 class RecordingSink : public QIODevice {
 public:
-    RecordingSink(QByteArray& pcm, qsizetype end, const WaveRecorder::Progress& progress,
-                  std::function<void()> full)
-        : m_pcm(pcm), m_end(end), m_progress(progress), m_full(std::move(full)) {}
+    // How far the recording has come, and the loudest sample of the latest piece from 0 to 1.
+    using Progress = std::function<void(int recordedMs, double level)>;
+
+    RecordingSink(QByteArray& pcm, qsizetype end, Progress progress, std::function<void()> full)
+        : m_pcm(pcm), m_end(end), m_progress(std::move(progress)), m_full(std::move(full)) {}
 
     QElapsedTimer sinceLastSound;
 
@@ -44,7 +50,7 @@ protected:
             if (m_progress) {
                 const qint64 bytesPerSecond = qint64(QtWaveRecorder::sampleRate) *
                                               QtWaveRecorder::channelCount * QtWaveRecorder::bytesPerSample;
-                m_progress(quint32(m_pcm.size() * 1000 / bytesPerSecond), std::min(1.0, peak / 32768.0));
+                m_progress(int(m_pcm.size() * 1000 / bytesPerSecond), std::min(1.0, peak / 32768.0));
             }
         }
         m_pending.remove(0, whole);
@@ -58,7 +64,7 @@ private:
     QByteArray& m_pcm;
     QByteArray m_pending;
     const qsizetype m_end;
-    const WaveRecorder::Progress& m_progress;
+    const Progress m_progress;
     std::function<void()> m_full;
 };
 
@@ -72,56 +78,49 @@ QAudioFormat recordingFormat() {
 
 } // namespace
 
-bool QtWaveRecorder::fail(const QString& reason) {
-    m_lastError = reason;
-    return false;
-}
-
-qsizetype QtWaveRecorder::bytesAt(quint32 ms) {
+qsizetype QtWaveRecorder::bytesAt(int ms) {
     return qsizetype(qint64(ms) * sampleRate / 1000) * channelCount * bytesPerSample;
 }
 
-bool QtWaveRecorder::open(RecorderOpenParms& parms) {
-    if (parms.lpstrDeviceType.compare(QLatin1String("waveaudio"), Qt::CaseInsensitive) != 0) {
-        return fail(QStringLiteral("no device of the type \"%1\"").arg(parms.lpstrDeviceType));
+bool QtWaveRecorder::record(int durationMs) {
+    if (m_recordingNow) {
+        return fail(Error::NotStarted, QStringLiteral("a recording is under way"));
     }
-    if (!parms.lpstrElementName.isEmpty()) {
-        return fail(QStringLiteral("only new recordings can be opened"));
-    }
-    parms.wDeviceID = ++m_lastDeviceId;
-    m_devices.emplace(parms.wDeviceID, QByteArray());
-    return true;
-}
-
-bool QtWaveRecorder::record(quint32 deviceId, const RecorderRecordParms& parms, const Progress& progress) {
-    const auto device = m_devices.find(deviceId);
-    if (device == m_devices.end()) {
-        return fail(QStringLiteral("no open device %1").arg(deviceId));
-    }
-    QByteArray& pcm = device->second;
-    pcm.truncate(std::min(pcm.size(), bytesAt(parms.dwFrom)));
-    const qsizetype end = bytesAt(parms.dwTo);
-    if (pcm.size() >= end) {
+    const QScopedValueRollback<bool> recordingNow(m_recordingNow, true);
+    clearError();
+    // Recorded apart and held at the end, so that nothing the signals' receivers do reaches the samples.
+    m_recording.reset();
+    QByteArray pcm;
+    const auto hold = qScopeGuard([&] { m_recording = std::move(pcm); });
+    const qsizetype end = bytesAt(durationMs);
+    if (end <= 0) {
         return true;
     }
 
     const QAudioDevice input = QMediaDevices::defaultAudioInput();
     if (input.isNull()) {
-        return fail(QStringLiteral("there is no sound input"));
+        return fail(Error::InputFailed, QStringLiteral("there is no sound input"));
     }
     const QAudioFormat format = recordingFormat();
     if (!input.isFormatSupported(format)) {
-        return fail(QStringLiteral("the sound input \"%1\" cannot record 16-bit mono at %2 Hz")
+        return fail(Error::InputFailed,
+                    QStringLiteral("the sound input \"%1\" cannot record 16-bit mono at %2 Hz")
                         .arg(input.description())
                         .arg(sampleRate));
     }
 
     QEventLoop loop;
     bool full = false;
-    RecordingSink sink(pcm, end, progress, [&] {
-        full = true;
-        loop.quit();
-    });
+    RecordingSink sink(
+        pcm, end,
+        [this](int recordedMs, double level) {
+            Q_EMIT levelChanged(level);
+            Q_EMIT durationChanged(recordedMs);
+        },
+        [&] {
+            full = true;
+            loop.quit();
+        });
     sink.open(QIODevice::WriteOnly);
     QAudioSource source(input, format);
     QObject::connect(&source, &QAudioSource::stateChanged, &loop, [&](QAudio::State state) {
@@ -148,39 +147,36 @@ bool QtWaveRecorder::record(quint32 deviceId, const RecorderRecordParms& parms, 
         return true;
     }
     if (error != QAudio::NoError) {
-        return fail(QStringLiteral("the sound input \"%1\" failed (error %2)")
-                        .arg(input.description())
-                        .arg(int(error)));
+        return fail(Error::InputFailed, QStringLiteral("the sound input \"%1\" failed (error %2)")
+                                            .arg(input.description())
+                                            .arg(int(error)));
     }
-    return fail(QStringLiteral("no sound arrived from \"%1\" for %2 seconds")
-                    .arg(input.description())
-                    .arg(stallMs / 1000));
+    return fail(Error::InputFailed, QStringLiteral("no sound arrived from \"%1\" for %2 seconds")
+                                        .arg(input.description())
+                                        .arg(stallMs / 1000));
 }
 
 QByteArray QtWaveRecorder::waveFile(const QByteArray& pcm) {
     return QByteArray::fromStdString(pcm16WaveHeader(sampleRate, channelCount, quint32(pcm.size()))) + pcm;
 }
 
-bool QtWaveRecorder::save(quint32 deviceId, const RecorderSaveParms& parms) {
-    const auto device = m_devices.find(deviceId);
-    if (device == m_devices.end()) {
-        return fail(QStringLiteral("no open device %1").arg(deviceId));
+bool QtWaveRecorder::save(const QString& path) {
+    clearError();
+    if (!m_recording) {
+        return fail(Error::SaveFailed, QStringLiteral("nothing has been recorded"));
     }
     // Written whole beside the target and then put in its place: a failed save leaves any old file as it was.
-    QSaveFile file(parms.lpfilename);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return fail(parms.lpfilename + QStringLiteral(": ") + file.errorString());
+        return fail(Error::SaveFailed, path + QStringLiteral(": ") + file.errorString());
     }
-    const QByteArray content = waveFile(device->second);
+    const QByteArray content = waveFile(*m_recording);
     if (file.write(content) != content.size() || !file.commit()) {
-        return fail(parms.lpfilename + QStringLiteral(": ") + file.errorString());
+        return fail(Error::SaveFailed, path + QStringLiteral(": ") + file.errorString());
     }
     return true;
 }
 
-bool QtWaveRecorder::close(quint32 deviceId) {
-    if (m_devices.erase(deviceId) == 0) {
-        return fail(QStringLiteral("no open device %1").arg(deviceId));
-    }
-    return true;
+void QtWaveRecorder::discard() {
+    m_recording.reset();
 }

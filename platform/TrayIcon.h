@@ -1,56 +1,30 @@
 #pragma once
 
-#include <QIcon>
-#include <QString>
+#include <QObject>
 
-#include <functional>
+class QIcon;
+class QString;
 
-class QWidget;
+// The program's icon in the notification area of the desktop.
+class TrayIcon : public QObject {
+    Q_OBJECT
 
-// A window message as the notification area reports a mouse action on an icon: the icon's
-// callback message, its identifier in WParam and the mouse message in LParam.
-struct TMessage {
-    unsigned Msg = 0;
-    quintptr WParam = 0;
-    qintptr LParam = 0;
-};
+public:
+    // The mouse actions on the icon that are reported.
+    enum class Click { Left, Right, Double, Middle };
+    Q_ENUM(Click)
 
-// What an icon of the notification area is added and removed with.
-struct TrayIconData {
-    static constexpr unsigned NIF_MESSAGE = 1;
-    static constexpr unsigned NIF_ICON = 2;
-    static constexpr unsigned NIF_TIP = 4;
     // The longest tip the notification area takes; longer ones are cut.
     static constexpr int kTipLength = 63;
 
-    QWidget* hWnd = nullptr;
-    unsigned uID = 0;
-    unsigned uFlags = 0;
-    unsigned uCallbackMessage = 0;
-    QIcon hIcon;
-    QString szTip;
-};
+    using QObject::QObject;
 
-// The mouse messages an icon reports.
-namespace TrayMouse {
-constexpr qintptr WM_MOUSEMOVE = 512;
-constexpr qintptr WM_LBUTTONDOWN = 513;
-constexpr qintptr WM_LBUTTONDBLCLK = 515;
-constexpr qintptr WM_RBUTTONDOWN = 516;
-constexpr qintptr WM_MBUTTONDOWN = 519;
-} // namespace TrayMouse
+    // Shows the icon with that tip. False when it is shown already, and then it stays as it is.
+    virtual bool show(const QIcon& icon, const QString& tip) = 0;
+    // Takes the icon away; false when none is shown.
+    virtual bool hide() = 0;
 
-// The notification area of the desktop.
-class TrayIcon {
-public:
-    using MessageHandler = std::function<void(const TMessage&)>;
-
-    virtual ~TrayIcon() = default;
-
-    // Adds an icon for this window and identifier; its mouse messages reach the handler later,
-    // from the event loop. False when the window has an icon of this identifier already, which
-    // then stays as it is.
-    virtual bool add(const TrayIconData& data, MessageHandler handler) = 0;
-    // Removes the icon of this window and identifier; false when there is none.
-    virtual bool remove(const TrayIconData& data) = 0;
+Q_SIGNALS:
+    // A click on the icon, from the event loop: a handler may open a modal window.
+    void activated(TrayIcon::Click click);
 };

@@ -1,52 +1,54 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <QtGlobal>
 
-#include <functional>
+// The sound input, recording into memory and saving what it holds as a WAV file. A step that fails
+// returns false, and error() and errorString() say why.
+class WaveRecorder : public QObject {
+    Q_OBJECT
 
-// The recorder's parameter blocks. The window keeps one of each for its life and hands them to
-// every command; a member left at zero is not used.
-struct RecorderOpenParms {
-    quint32 dwCallback = 0;
-    // Written by a successful open; the record, save and close commands address this device.
-    quint32 wDeviceID = 0;
-    QString lpstrDeviceType;
-    // The file to open; empty for a new, untitled recording.
-    QString lpstrElementName;
-    QString lpstrAlias;
-};
-
-struct RecorderRecordParms {
-    quint32 dwCallback = 0;
-    // Positions in milliseconds of the recording.
-    quint32 dwFrom = 0;
-    quint32 dwTo = 0;
-};
-
-struct RecorderSaveParms {
-    quint32 dwCallback = 0;
-    QString lpfilename;
-};
-
-// The sound input, as a device that records into memory and saves a WAV file. Every command
-// returns true on success; lastError says why the last one failed.
-class WaveRecorder {
 public:
-    // How far a recording has come, in milliseconds, and the latest input level from 0 to 1.
-    using Progress = std::function<void(quint32 recordedMs, double level)>;
+    enum class Error {
+        NoError,
+        // No recording could begin; what was held is as it was.
+        NotStarted,
+        // The sound input is missing or failed; what arrived before is held.
+        InputFailed,
+        // There was no recording to save, or its file could not be written.
+        SaveFailed,
+    };
+    Q_ENUM(Error)
 
-    virtual ~WaveRecorder() = default;
+    using QObject::QObject;
 
-    // Opens a device of the type, and on success writes its identifier into the block.
-    virtual bool open(RecorderOpenParms& parms) = 0;
-    // Records from the default input from the start of the recording up to dwTo milliseconds and
-    // returns when that much has been recorded. Meanwhile the program repaints and runs its timers
-    // but takes no input; progress is called as the sound arrives.
-    virtual bool record(quint32 deviceId, const RecorderRecordParms& parms, const Progress& progress) = 0;
-    // Writes what the device holds as a WAV file, replacing a file of that name; returns once written.
-    virtual bool save(quint32 deviceId, const RecorderSaveParms& parms) = 0;
-    virtual bool close(quint32 deviceId) = 0;
+    // Records durationMs milliseconds from the default input in place of any recording held, and
+    // returns when that much has been recorded. Meanwhile the program repaints and runs its timers but
+    // takes no input; durationChanged and levelChanged report the sound as it arrives.
+    virtual bool record(int durationMs) = 0;
+    // Writes the recording held as a WAV file, replacing a file of that name; returns once written.
+    virtual bool save(const QString& path) = 0;
+    // Lets the recording held go.
+    virtual void discard() = 0;
 
-    virtual QString lastError() const = 0;
+    Error error() const { return m_error; }
+    QString errorString() const { return m_errorString; }
+
+Q_SIGNALS:
+    // How far the recording has come.
+    void durationChanged(int recordedMs);
+    // The loudest sample of the latest sound, from 0 to 1.
+    void levelChanged(double level);
+
+protected:
+    void clearError() { fail(Error::NoError, QString()); }
+    bool fail(Error error, const QString& reason) {
+        m_error = error;
+        m_errorString = reason;
+        return false;
+    }
+
+private:
+    Error m_error = Error::NoError;
+    QString m_errorString;
 };

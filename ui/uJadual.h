@@ -11,7 +11,6 @@
 #include "TimetableModel.h"
 #include "TimetableStore.h"
 #include "TrayIcon.h"
-#include "WaveRecorder.h"
 
 #include <QDate>
 #include <QMargins>
@@ -74,8 +73,8 @@ public:
     void bbtStartRecClick();
     void bbtStopRecClick();
 
-    // The notification area's messages for the icon, and the window's own ways to hide and end.
-    void TrayMessage(const TMessage& Message);
+    // A click on the tray icon, and the window's own ways to hide and end.
+    void trayIconActivated(TrayIcon::Click click);
     void bbtMinClick();
     void bbtEXITClick();
     void Label4DblClick();
@@ -174,11 +173,6 @@ private:
     TimetableModel m_timetable;
     DayFilterModel m_days;
     EditorPanel* m_editor = nullptr;
-    ::TrayIconData m_TrayIconData;
-    // The recorder's parameter blocks, reused by every recording.
-    RecorderOpenParms OpenParms;
-    RecorderRecordParms RecordParms;
-    RecorderSaveParms SaveParms;
     RingScheduler m_scheduler;
     Announcer m_announcer;
     AlignedSecondTimer* m_tmrTrigger = nullptr;

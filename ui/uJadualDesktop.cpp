@@ -14,7 +14,6 @@ const QString kRunOne = QStringLiteral("RunOne");
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 const QString kAutoStartValueName = QStringLiteral("Vesmora");
-constexpr unsigned kTrayCallbackMessage = 1025; // WM_USER + 1
 
 // The donation form of the payment service named in the settings.
 QUrl donationFormAddress(const AppSettings& settings) {
@@ -46,6 +45,8 @@ void TfrmMain::setUpDesktop() {
     connectClick(ui->BitBtn2, &TfrmMain::BitBtn2Click);
     ui->Label4->installEventFilter(this);
     ui->Label20->installEventFilter(this);
+    connect(&m_services.tray, &TrayIcon::activated, this,
+            [this](TrayIcon::Click click) { m_guard([&] { trayIconActivated(click); }); });
 }
 
 void TfrmMain::ReadSavedSettings() {
@@ -74,18 +75,9 @@ void TfrmMain::ReadSavedSettings() {
 }
 
 void TfrmMain::AddTrayIcon() {
-    m_TrayIconData.hWnd = this;
-    m_TrayIconData.uID = 0;
-    m_TrayIconData.uFlags = TrayIconData::NIF_MESSAGE | TrayIconData::NIF_ICON | TrayIconData::NIF_TIP;
-    m_TrayIconData.uCallbackMessage = kTrayCallbackMessage;
-    m_TrayIconData.hIcon = QIcon(QStringLiteral(":/icons/MAINICON.png"));
-    m_TrayIconData.szTip = m_guard.title().left(TrayIconData::kTipLength);
-    // An icon this window has already stays as it is.
-    m_services.tray.add(m_TrayIconData, [this](const TMessage& Message) {
-        if (Message.Msg == kTrayCallbackMessage) {
-            m_guard([&] { TrayMessage(Message); });
-        }
-    });
+    // An icon shown already stays as it is.
+    m_services.tray.show(QIcon(QStringLiteral(":/icons/MAINICON.png")),
+                         m_guard.title().left(TrayIcon::kTipLength));
 }
 
 void TfrmMain::DropTaskbarButton() {
@@ -101,7 +93,7 @@ void TfrmMain::DropTaskbarButton() {
 }
 
 void TfrmMain::RemoveTrayIcon() {
-    m_services.tray.remove(m_TrayIconData);
+    m_services.tray.hide();
 }
 
 void TfrmMain::ShowOrHide() {
@@ -112,12 +104,12 @@ void TfrmMain::ShowOrHide() {
     }
 }
 
-void TfrmMain::TrayMessage(const TMessage& Message) {
-    if (Message.LParam == TrayMouse::WM_LBUTTONDOWN) {
+void TfrmMain::trayIconActivated(TrayIcon::Click click) {
+    if (click == TrayIcon::Click::Left) {
         // Returns when the popup is closed; a failing popup leaves the window as it is.
         btnViewClick();
         hide();
-    } else if (Message.LParam == TrayMouse::WM_RBUTTONDOWN) {
+    } else if (click == TrayIcon::Click::Right) {
         show();
         raise();
         activateWindow();

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "FileNameRules.h"
 #include "Text.h"
+#include "WaveRecorder.h"
 #include "ui_uJadual.h"
 
 #include <QFontMetrics>
@@ -50,6 +51,9 @@ void TfrmMain::setUpRecorder() {
     }
     connectClick(ui->bbtStartRec, &TfrmMain::bbtStartRecClick);
     connectClick(ui->bbtStopRec, &TfrmMain::bbtStopRecClick);
+    connect(&m_services.recorder, &WaveRecorder::durationChanged, ui->prgRecording, &QProgressBar::setValue);
+    connect(&m_services.recorder, &WaveRecorder::levelChanged, ui->prgInputLevel,
+            [this](double level) { ui->prgInputLevel->setValue(int(level * ui->prgInputLevel->maximum())); });
 }
 
 void TfrmMain::bbtStartRecClick() {
@@ -70,27 +74,18 @@ void TfrmMain::bbtStartRecClick() {
     ui->bbtStartRec->hide();
     ui->bbtStopRec->show();
 
-    OpenParms.lpstrDeviceType = QStringLiteral("waveaudio");
-    OpenParms.lpstrElementName = QString();
-    if (!m_services.recorder.open(OpenParms)) {
-        throw Error(QStringLiteral("MCI error"));
-    }
-    RecordParms.dwFrom = 0;
-    RecordParms.dwTo = kRecordMs;
-    RecordParms.dwCallback = 0;
     ui->prgRecording->setValue(0);
     ui->prgInputLevel->setValue(0);
     ui->prgRecording->show();
     ui->prgInputLevel->show();
-    const bool recorded = m_services.recorder.record(
-        OpenParms.wDeviceID, RecordParms, [this](quint32 recordedMs, double level) {
-            ui->prgRecording->setValue(int(recordedMs));
-            ui->prgInputLevel->setValue(int(level * ui->prgInputLevel->maximum()));
-        });
+    const bool recorded = m_services.recorder.record(int(kRecordMs));
     ui->prgRecording->hide();
     ui->prgInputLevel->hide();
     if (!recorded) {
-        throw Error(QStringLiteral("MCI error. No microphone connected to the computer?"));
+        // One that could not begin is the recorder's failure; one that began and failed, the input's.
+        throw Error(m_services.recorder.error() == WaveRecorder::Error::NotStarted
+                        ? QStringLiteral("MCI error")
+                        : QStringLiteral("MCI error. No microphone connected to the computer?"));
     }
 }
 
@@ -99,10 +94,9 @@ void TfrmMain::bbtStopRecClick() {
     ui->edtFileName->setEnabled(true);
     ui->bbtStartRec->show();
     ui->bbtStopRec->hide();
-    SaveParms.lpfilename = m_appDir + trimmed(ui->edtFileName->text()) + kExtension;
-    const bool saved = m_services.recorder.save(OpenParms.wDeviceID, SaveParms);
+    const bool saved = m_services.recorder.save(m_appDir + trimmed(ui->edtFileName->text()) + kExtension);
     // A recording that could not be saved is let go: the panel is ready again and cannot reach it.
-    m_services.recorder.close(OpenParms.wDeviceID);
+    m_services.recorder.discard();
     if (!saved) {
         throw Error(QStringLiteral("MCI error"));
     }

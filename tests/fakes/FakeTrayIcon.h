@@ -3,46 +3,53 @@
 #include "Journal.h"
 #include "TrayIcon.h"
 
+#include <QIcon>
+#include <QString>
+
 #include <optional>
 
-// A notification area with room for the icons added to it; a test plays the user's mouse on them.
+// A notification area with room for the program's icon; a test plays the user's mouse on it.
 class FakeTrayIcon : public TrayIcon {
+    Q_OBJECT
+
 public:
+    // What the icon is shown with.
+    struct Shown {
+        QIcon picture;
+        QString tip;
+    };
+
     explicit FakeTrayIcon(Journal& journal) : m_journal(journal) {}
 
-    bool add(const TrayIconData& data, MessageHandler handler) override {
-        if (icon && icon->hWnd == data.hWnd && icon->uID == data.uID) {
+    bool show(const QIcon& picture, const QString& tip) override {
+        if (icon) {
             m_journal.add(QStringLiteral("tray add: refused, the icon is there"));
             return false;
         }
-        icon = data;
-        m_handler = std::move(handler);
-        m_journal.add(QStringLiteral("tray add: ") + data.szTip);
+        icon = Shown{picture, tip};
+        m_journal.add(QStringLiteral("tray add: ") + tip);
         return true;
     }
 
-    bool remove(const TrayIconData& data) override {
-        const bool present = icon && icon->hWnd == data.hWnd && icon->uID == data.uID;
+    bool hide() override {
+        const bool present = icon.has_value();
         m_journal.add(present ? QStringLiteral("tray remove") : QStringLiteral("tray remove: no icon"));
-        if (present) {
-            icon.reset();
-        }
+        icon.reset();
         return present;
     }
 
-    // The icon reports a mouse message, as the notification area does from the event loop.
-    void report(qintptr mouseMessage) const {
-        if (icon && (icon->uFlags & TrayIconData::NIF_MESSAGE)) {
-            m_handler(TMessage{icon->uCallbackMessage, icon->uID, mouseMessage});
+    // The icon reports a click, as the notification area does from the event loop.
+    void report(Click click) {
+        if (icon) {
+            Q_EMIT activated(click);
         }
     }
 
     // The shell's notification area went away with every icon in it.
     void lose() { icon.reset(); }
 
-    std::optional<TrayIconData> icon;
+    std::optional<Shown> icon;
 
 private:
     Journal& m_journal;
-    MessageHandler m_handler;
 };

@@ -3,45 +3,34 @@
 #include "Journal.h"
 #include "WaveRecorder.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <functional>
-#include <map>
+#include <optional>
 
-// A recorder whose commands succeed or fail as the test says. A recording "holds" its length in
+// A recorder whose steps succeed or fail as the test says. A recording "holds" its length in
 // milliseconds; a save writes that as text, so a test can tell which recording a file holds.
 class FakeWaveRecorder : public WaveRecorder {
+    Q_OBJECT
+
 public:
     explicit FakeWaveRecorder(Journal& journal) : m_journal(journal) {}
 
-    bool open(RecorderOpenParms& parms) override {
-        m_journal.add(QStringLiteral("recorder open ") + parms.lpstrDeviceType + QLatin1Char('|') +
-                      parms.lpstrElementName);
-        if (failOpen) {
-            return fail(QStringLiteral("open refused"));
+    bool record(int durationMs) override {
+        m_journal.add(QStringLiteral("recorder record %1 ms").arg(durationMs));
+        clearError();
+        if (failStart) {
+            return fail(Error::NotStarted, QStringLiteral("cannot start"));
         }
-        parms.wDeviceID = ++m_lastDeviceId;
-        devices[parms.wDeviceID] = 0;
-        return true;
-    }
-
-    bool record(quint32 deviceId, const RecorderRecordParms& parms, const Progress& progress) override {
-        m_journal.add(QStringLiteral("recorder record %1 from %2 to %3")
-                          .arg(deviceId)
-                          .arg(parms.dwFrom)
-                          .arg(parms.dwTo));
-        const auto device = devices.find(deviceId);
-        if (device == devices.end()) {
-            return fail(QStringLiteral("not open"));
-        }
+        recording = 0;
         if (failRecord) {
-            return fail(QStringLiteral("no input"));
+            return fail(Error::InputFailed, QStringLiteral("no input"));
         }
         // Three pieces of sound arrive, the last completing the recording.
-        for (const quint32 part : {parms.dwTo / 3, 2 * (parms.dwTo / 3), parms.dwTo}) {
-            device->second = part;
-            progress(part, part == parms.dwTo ? 0.25 : 0.75);
+        for (const int part : {durationMs / 3, 2 * (durationMs / 3), durationMs}) {
+            recording = part;
+            Q_EMIT levelChanged(part == durationMs ? 0.25 : 0.75);
+            Q_EMIT durationChanged(part);
             if (duringRecord) {
                 duringRecord(part);
             }
@@ -49,42 +38,35 @@ public:
         return true;
     }
 
-    bool save(quint32 deviceId, const RecorderSaveParms& parms) override {
-        m_journal.add(QStringLiteral("recorder save %1 ").arg(deviceId) + parms.lpfilename);
-        const auto device = devices.find(deviceId);
-        if (device == devices.end()) {
-            return fail(QStringLiteral("not open"));
+    bool save(const QString& path) override {
+        m_journal.add(QStringLiteral("recorder save ") + path);
+        clearError();
+        if (!recording) {
+            return fail(Error::SaveFailed, QStringLiteral("nothing recorded"));
         }
-        QSaveFile file(parms.lpfilename);
+        QSaveFile file(path);
         if (failSave || !file.open(QIODevice::WriteOnly)) {
-            return fail(QStringLiteral("cannot write"));
+            return fail(Error::SaveFailed, QStringLiteral("cannot write"));
         }
-        file.write(QStringLiteral("recording of %1 ms").arg(device->second).toUtf8());
-        return file.commit() || fail(QStringLiteral("cannot write"));
+        file.write(QStringLiteral("recording of %1 ms").arg(*recording).toUtf8());
+        return file.commit() || fail(Error::SaveFailed, QStringLiteral("cannot write"));
     }
 
-    bool close(quint32 deviceId) override {
-        m_journal.add(QStringLiteral("recorder close %1").arg(deviceId));
-        return devices.erase(deviceId) == 1 || fail(QStringLiteral("not open"));
+    void discard() override {
+        m_journal.add(QStringLiteral("recorder discard"));
+        recording.reset();
     }
 
-    QString lastError() const override { return m_lastError; }
-
-    bool failOpen = false;
+    // The recording cannot begin; what is held stays.
+    bool failStart = false;
+    // The input fails before any sound arrives.
     bool failRecord = false;
     bool failSave = false;
     // Runs after each piece of sound has been reported, while the recording goes on.
-    std::function<void(quint32 recordedMs)> duringRecord;
-    // The open devices and how many milliseconds each holds.
-    std::map<quint32, quint32> devices;
+    std::function<void(int recordedMs)> duringRecord;
+    // The recording held and how many milliseconds it holds.
+    std::optional<int> recording;
 
 private:
-    bool fail(const QString& reason) {
-        m_lastError = reason;
-        return false;
-    }
-
     Journal& m_journal;
-    quint32 m_lastDeviceId = 0;
-    QString m_lastError;
 };

@@ -70,12 +70,8 @@ protected:
 TEST_F(DesktopTest, StartAddsTheIconWithTheTitleAsTipAndDropsTheTaskbarButton) {
     start();
     ASSERT_TRUE(h.tray.icon);
-    EXPECT_EQ(h.tray.icon->szTip, str("vesmora"));
-    EXPECT_EQ(h.tray.icon->hWnd, w);
-    EXPECT_EQ(h.tray.icon->uID, 0u);
-    EXPECT_EQ(h.tray.icon->uFlags, 7u);
-    EXPECT_EQ(h.tray.icon->uCallbackMessage, 1025u);
-    EXPECT_EQ(h.tray.icon->hIcon.actualSize(QSize(64, 64)), QSize(32, 32));
+    EXPECT_EQ(h.tray.icon->tip, str("vesmora"));
+    EXPECT_EQ(h.tray.icon->picture.actualSize(QSize(64, 64)), QSize(32, 32));
     EXPECT_EQ(h.journal.entries().filter(str("tray")), QStringList{str("tray add: vesmora")});
     EXPECT_EQ(w->windowType(), Qt::Tool) << "a tool window has no taskbar button";
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -86,7 +82,7 @@ TEST_F(DesktopTest, TipOfALongProgramNameIsItsFirst63Characters) {
     h.programName = str("SCHOOL") + QString(70, QLatin1Char('B')) + str(".BELL.EXE");
     start();
     ASSERT_TRUE(h.tray.icon);
-    EXPECT_EQ(h.tray.icon->szTip, str("School") + QString(57, QLatin1Char('b')));
+    EXPECT_EQ(h.tray.icon->tip, str("School") + QString(57, QLatin1Char('b')));
 }
 
 TEST_F(DesktopTest, LeftClickOpensThePopupAndHidesTheWindowWhenItCloses) {
@@ -97,7 +93,7 @@ TEST_F(DesktopTest, LeftClickOpensThePopupAndHidesTheWindowWhenItCloses) {
         popupShown = popup.isVisible();
         visibleWhilePopupOpen = w->isVisible();
     });
-    h.tray.report(513);
+    h.tray.report(TrayIcon::Click::Left);
     EXPECT_TRUE(popupShown);
     EXPECT_TRUE(visibleWhilePopupOpen) << "the window stays as it was while the popup is open";
     EXPECT_FALSE(w->isVisible());
@@ -109,11 +105,11 @@ TEST_F(DesktopTest, LeftClickInEditModeHidesTheWindowAndTheClockStaysStopped) {
     start(H::at(0, 7, 59, 50));
     ASSERT_NO_FATAL_FAILURE(enterEditMode());
     inNextPopup([](BellPopup&) {});
-    h.tray.report(513);
+    h.tray.report(TrayIcon::Click::Left);
     EXPECT_FALSE(w->isVisible());
     h.runUntil(H::at(0, 8, 0, 30));
     EXPECT_TRUE(w->rings.empty());
-    h.tray.report(516);
+    h.tray.report(TrayIcon::Click::Right);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->TimerOn());
 }
@@ -122,7 +118,7 @@ TEST_F(DesktopTest, RightClickShowsTheWindowAndBringsItToTheFront) {
     start();
     click("bbtMin");
     EXPECT_FALSE(w->isVisible());
-    h.tray.report(516);
+    h.tray.report(TrayIcon::Click::Right);
     EXPECT_TRUE(w->isVisible());
 
     QWidget other;
@@ -130,20 +126,21 @@ TEST_F(DesktopTest, RightClickShowsTheWindowAndBringsItToTheFront) {
     other.activateWindow();
     QApplication::setActiveWindow(&other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    h.tray.report(516);
+    h.tray.report(TrayIcon::Click::Right);
     EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "an already visible window comes to the front";
 }
 
-TEST_F(DesktopTest, OtherMouseMessagesDoNothing) {
+TEST_F(DesktopTest, OtherClicksDoNothing) {
     start();
-    for (const qintptr message : {512, 514, 515, 517, 518, 519, 520}) {
-        h.tray.report(message);
-        EXPECT_TRUE(w->isVisible()) << message;
+    const TrayIcon::Click others[] = {TrayIcon::Click::Double, TrayIcon::Click::Middle};
+    for (const TrayIcon::Click other : others) {
+        h.tray.report(other);
+        EXPECT_TRUE(w->isVisible()) << int(other);
     }
     click("bbtMin");
-    for (const qintptr message : {512, 514, 515, 517, 519}) {
-        h.tray.report(message);
-        EXPECT_FALSE(w->isVisible()) << message;
+    for (const TrayIcon::Click other : others) {
+        h.tray.report(other);
+        EXPECT_FALSE(w->isVisible()) << int(other);
     }
     EXPECT_TRUE(h.web.navigations.isEmpty()) << "no popup opened";
 }

@@ -125,7 +125,7 @@ TEST_F(RecorderTest, RecordsAfterTheWarningAndSavesUnderTheTrimmedNameLeavingThe
     const QString rowBefore = h.store.scalar(str("SELECT WAV || '|' || Media FROM jadual")).toString();
     setName(str("  Morning call \t"));
     QStringList seen;
-    h.recorder.duringRecord = [&](quint32 recordedMs) {
+    h.recorder.duringRecord = [&](int recordedMs) {
         const auto* progress = child<QProgressBar>("prgRecording");
         const auto* level = child<QProgressBar>("prgInputLevel");
         seen << QStringLiteral("%1 %2 of %3, level %4 %5")
@@ -139,8 +139,7 @@ TEST_F(RecorderTest, RecordsAfterTheWarningAndSavesUnderTheTrimmedNameLeavingThe
     EXPECT_EQ(seen, QStringList({str("recorded 2366 of 7100, level 75 2366"),
                                  str("recorded 4732 of 7100, level 75 4732"),
                                  str("recorded 7100 of 7100, level 25 7100")}));
-    EXPECT_EQ(h.journal.entries(), QStringList({kWarning, str("recorder open waveaudio|"),
-                                                str("recorder record 1 from 0 to 7100")}))
+    EXPECT_EQ(h.journal.entries(), QStringList({kWarning, str("recorder record 7100 ms")}))
         << "the recording begins once the warning has been closed";
     EXPECT_EQ(state(), str("recorded"));
     EXPECT_TRUE(child("prgRecording")->isHidden());
@@ -151,11 +150,11 @@ TEST_F(RecorderTest, RecordsAfterTheWarningAndSavesUnderTheTrimmedNameLeavingThe
     EXPECT_EQ(child<QLineEdit>("edtFileName")->text(), str("  Morning call \t"));
     click("bbtStopRec");
     EXPECT_EQ(state(), str("ready"));
-    EXPECT_EQ(recorderSteps().mid(2),
-              QStringList({str("recorder save 1 ") + h.store.dir() + str("Morning call.wav"),
-                           str("recorder close 1")}));
+    EXPECT_EQ(recorderSteps().mid(1),
+              QStringList({str("recorder save ") + h.store.dir() + str("Morning call.wav"),
+                           str("recorder discard")}));
     EXPECT_EQ(saved(str("Morning call.wav")), str("recording of 7100 ms"));
-    EXPECT_TRUE(h.recorder.devices.empty());
+    EXPECT_FALSE(h.recorder.recording);
     EXPECT_EQ(h.dialogs.records(), QStringList{kWarning});
     EXPECT_EQ(h.store.scalar(str("SELECT WAV || '|' || Media FROM jadual")).toString(), rowBefore);
     EXPECT_EQ(w->timetable().state(), TimetableModel::State::Browse) << "the row was not put into edit";
@@ -208,37 +207,35 @@ TEST_F(RecorderTest, EachFailureLeavesThePanelAndTheDeviceAsDocumented) {
     const QString mciError = str("error: vesmora: MCI error.");
     const QString noMicrophone = str("error: vesmora: MCI error. No microphone connected to the computer?.");
 
-    // The device cannot be opened: recorded, nothing open; Stop's save has no device to address.
-    h.recorder.failOpen = true;
+    // The recording cannot begin: recorded, nothing held; Stop's save has no recording to write.
+    h.recorder.failStart = true;
     setName(str("one"));
     click("bbtStartRec");
     EXPECT_EQ(h.dialogs.records().last(), mciError);
     EXPECT_EQ(state(), str("recorded"));
-    EXPECT_TRUE(h.recorder.devices.empty());
+    EXPECT_FALSE(h.recorder.recording);
     EXPECT_TRUE(child("prgRecording")->isHidden());
-    h.recorder.failOpen = false;
+    h.recorder.failStart = false;
     click("bbtStopRec");
     EXPECT_EQ(state(), str("ready"));
     EXPECT_EQ(h.dialogs.records().last(), mciError);
     EXPECT_EQ(saved(str("one.wav")), str("(none)"));
 
-    // The recording fails: recorded, the device stays open, and Stop saves what it holds and closes it.
+    // The input fails: recorded, what arrived is held, and Stop saves it and lets it go.
     h.recorder.failRecord = true;
     setName(str("two"));
     click("bbtStartRec");
     EXPECT_EQ(h.dialogs.records().last(), noMicrophone);
     EXPECT_EQ(state(), str("recorded"));
     EXPECT_TRUE(child("prgRecording")->isHidden());
-    ASSERT_EQ(h.recorder.devices.size(), 1u);
-    const quint32 device = h.recorder.devices.begin()->first;
+    ASSERT_TRUE(h.recorder.recording);
     h.recorder.failRecord = false;
     const qsizetype boxes = h.dialogs.records().size();
     click("bbtStopRec");
     EXPECT_EQ(state(), str("ready"));
     EXPECT_EQ(h.dialogs.records().size(), boxes);
     EXPECT_EQ(recorderSteps().mid(recorderSteps().size() - 2),
-              QStringList({QStringLiteral("recorder save %1 ").arg(device) + h.store.dir() + str("two.wav"),
-                           QStringLiteral("recorder close %1").arg(device)}));
+              QStringList({str("recorder save ") + h.store.dir() + str("two.wav"), str("recorder discard")}));
     EXPECT_EQ(saved(str("two.wav")), str("recording of 0 ms"));
 
     // The save fails: ready, an old file of the name untouched, and the recording let go.
@@ -253,7 +250,7 @@ TEST_F(RecorderTest, EachFailureLeavesThePanelAndTheDeviceAsDocumented) {
     EXPECT_EQ(h.dialogs.records().last(), mciError);
     EXPECT_EQ(state(), str("ready"));
     EXPECT_EQ(saved(str("three.wav")), str("old announcement"));
-    EXPECT_TRUE(h.recorder.devices.empty());
+    EXPECT_FALSE(h.recorder.recording);
 }
 
 TEST_F(RecorderTest, ExitWhileRecordedKeepsTheRecordingForStop) {
@@ -261,12 +258,12 @@ TEST_F(RecorderTest, ExitWhileRecordedKeepsTheRecordingForStop) {
     click("bbtStartRec");
     click("BitBtn1");
     EXPECT_TRUE(child("pnlRecord")->isHidden());
-    EXPECT_EQ(h.recorder.devices.size(), 1u);
+    EXPECT_TRUE(h.recorder.recording);
     click("BitBtn8");
     EXPECT_EQ(state(), str("recorded"));
     click("bbtStopRec");
     EXPECT_EQ(saved(str("later.wav")), str("recording of 7100 ms"));
-    EXPECT_TRUE(h.recorder.devices.empty());
+    EXPECT_FALSE(h.recorder.recording);
 }
 
 TEST_F(RecorderTest, RecordingIntoAnExistingNameReplacesTheFile) {

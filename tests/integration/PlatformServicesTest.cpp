@@ -3,12 +3,14 @@
 #include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
+#include "QtTrayIcon.h"
 #include "QtWebView.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QPixmap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include <QWebEngineView>
 
 #include <cmath>
+#include <vector>
 
 #include "support/QtPrinters.h"
 
@@ -309,6 +312,40 @@ TEST_F(MediaPlayerTest, AFileThatIsNoMediaThrowsTheMediaSystemsText) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("good.mp3"), 440.0, 1.0));
     media.setFileName(path("good.mp3"));
     EXPECT_NO_THROW(media.open());
+}
+
+QIcon filledIcon(Qt::GlobalColor color) {
+    QPixmap picture(16, 16);
+    picture.fill(color);
+    return QIcon(picture);
+}
+
+// Qt's icon reports what the desktop did with it; the program hears clicks only, and from the event loop.
+TEST(TrayIconTest, ClicksArePostedAndAShownIconStaysAsItIs) {
+    QtTrayIcon tray;
+    ASSERT_TRUE(tray.show(filledIcon(Qt::green), QStringLiteral("first")));
+    EXPECT_FALSE(tray.show(filledIcon(Qt::red), QStringLiteral("second")));
+    auto* icon = tray.findChild<QSystemTrayIcon*>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->toolTip(), QStringLiteral("first"));
+    EXPECT_EQ(icon->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::green));
+
+    std::vector<TrayIcon::Click> clicks;
+    QObject::connect(&tray, &TrayIcon::activated, [&](TrayIcon::Click click) { clicks.push_back(click); });
+    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Unknown, QSystemTrayIcon::Context,
+                              QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick}) {
+        Q_EMIT icon->activated(reason);
+    }
+    EXPECT_TRUE(clicks.empty()) << "a click reached the program inside the icon's own event";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, (std::vector{TrayIcon::Click::Left, TrayIcon::Click::Right, TrayIcon::Click::Double,
+                                   TrayIcon::Click::Middle}));
+
+    EXPECT_TRUE(tray.hide());
+    EXPECT_FALSE(tray.findChild<QSystemTrayIcon*>());
+    EXPECT_FALSE(tray.hide()) << "nothing left to take away";
+    EXPECT_TRUE(tray.show(filledIcon(Qt::red), QStringLiteral("second")));
+    EXPECT_EQ(tray.findChild<QSystemTrayIcon*>()->toolTip(), QStringLiteral("second"));
 }
 
 // Waits for the view's page, as loaded, to give its text.

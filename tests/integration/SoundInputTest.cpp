@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,7 +57,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_NO_FATAL_FAILURE(writeSine(dir.filePath(str("tone.wav")), 660.0, 20.0));
-        ASSERT_TRUE(recorder.open(parms)) << recorder.lastError().toStdString();
     }
 
     QString target(const char* name) const { return dir.filePath(str(name)); }
@@ -63,7 +64,6 @@ protected:
     QTemporaryDir dir;
     Microphone microphone;
     QtWaveRecorder recorder;
-    RecorderOpenParms parms{0, 0, str("waveaudio"), QString(), QString()};
 };
 
 TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmWaveFile) {
@@ -78,19 +78,22 @@ TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmW
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(100);
 
-    std::vector<quint32> positions;
+    std::vector<int> positions;
     double loudest = 0;
     QString typedDuring;
-    const RecorderRecordParms record{0, 0, 7100};
-    const bool recorded = recorder.record(parms.wDeviceID, record, [&](quint32 ms, double level) {
+    std::optional<WaveRecorder::Error> second;
+    QObject::connect(&recorder, &WaveRecorder::durationChanged, [&](int ms) {
         if (positions.empty()) {
             QProcess::execute(str("xdotool"), {str("type"), str("--delay"), str("1"), str("abc")});
+            second = recorder.record(100) ? WaveRecorder::Error::NoError : recorder.error();
         }
         positions.push_back(ms);
-        loudest = std::max(loudest, level);
         typedDuring = edit.text();
     });
-    ASSERT_TRUE(recorded) << recorder.lastError().toStdString();
+    QObject::connect(&recorder, &WaveRecorder::levelChanged,
+                     [&](double level) { loudest = std::max(loudest, level); });
+    const bool recorded = recorder.record(7100);
+    ASSERT_TRUE(recorded) << recorder.errorString().toStdString();
     const int ticksDuring = ticks;
     EXPECT_GT(ticksDuring, 10);
     EXPECT_EQ(typedDuring, QString()) << "no input is taken while recording";
@@ -98,15 +101,17 @@ TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmW
 
     ASSERT_FALSE(positions.empty());
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-    EXPECT_EQ(positions.back(), 7100u);
+    EXPECT_EQ(positions.back(), 7100);
     EXPECT_GT(loudest, 0.3) << "the tone is at half of full scale";
+    EXPECT_EQ(second, WaveRecorder::Error::NotStarted) << "a second recording began inside the first";
 
-    const RecorderSaveParms save{0, target("announcement.wav")};
-    ASSERT_TRUE(recorder.save(parms.wDeviceID, save)) << recorder.lastError().toStdString();
-    EXPECT_TRUE(recorder.close(parms.wDeviceID));
-    EXPECT_FALSE(recorder.close(parms.wDeviceID)) << "closed once";
+    const QString file = target("announcement.wav");
+    ASSERT_TRUE(recorder.save(file)) << recorder.errorString().toStdString();
+    // The next recording replaces this one.
+    ASSERT_TRUE(recorder.record(0));
+    ASSERT_TRUE(recorder.save(target("next.wav")));
+    EXPECT_EQ(soxi("-s", target("next.wav")), str("0"));
 
-    const QString file = save.lpfilename;
     EXPECT_EQ(soxi("-t", file), str("wav"));
     EXPECT_EQ(soxi("-e", file), str("Signed Integer PCM"));
     EXPECT_EQ(soxi("-b", file), str("16"));
@@ -126,55 +131,42 @@ TEST_F(SoundInput, SavingReplacesAFileAndAFailedSaveChangesNothing) {
     old.write("an older announcement");
     old.close();
     ASSERT_EQ(::chmod(QFile::encodeName(old.fileName()).constData(), 0644), 0);
-    // Nothing recorded yet: an empty but valid file.
-    ASSERT_TRUE(recorder.save(parms.wDeviceID, {0, old.fileName()})) << recorder.lastError().toStdString();
+    // An empty recording: an empty but valid file.
+    ASSERT_TRUE(recorder.record(0));
+    ASSERT_TRUE(recorder.save(old.fileName())) << recorder.errorString().toStdString();
     EXPECT_EQ(soxi("-s", old.fileName()), str("0"));
 
     // A new file is readable by every user, for a bell that another account runs.
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(recorder.save(parms.wDeviceID, {0, target("new.wav")}));
+    ASSERT_TRUE(recorder.save(target("new.wav")));
     ::umask(mask);
     EXPECT_EQ(QFile(target("new.wav")).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                           QFileDevice::ReadUser | QFileDevice::WriteUser |
                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     for (const QString& unwritable : {target("missing/folder.wav"), dir.path()}) {
-        EXPECT_FALSE(recorder.save(parms.wDeviceID, {0, unwritable})) << unwritable.toStdString();
-        EXPECT_TRUE(recorder.lastError().contains(unwritable)) << recorder.lastError().toStdString();
+        EXPECT_FALSE(recorder.save(unwritable)) << unwritable.toStdString();
+        EXPECT_TRUE(recorder.errorString().contains(unwritable)) << recorder.errorString().toStdString();
     }
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
-    EXPECT_FALSE(recorder.save(parms.wDeviceID + 1, {0, target("other.wav")})) << "no such device";
+    recorder.discard();
+    EXPECT_FALSE(recorder.save(target("other.wav"))) << "the recording was let go";
     EXPECT_FALSE(QFile::exists(target("other.wav")));
 }
 
-TEST(SoundInputDevice, OnlyANewWaveRecordingOpens) {
-    QtWaveRecorder recorder;
-    RecorderOpenParms parms{0, 0, str("cdaudio"), QString(), QString()};
-    EXPECT_FALSE(recorder.open(parms));
-    EXPECT_EQ(parms.wDeviceID, 0u);
-    parms = {0, 0, str("waveaudio"), str("/tmp/some.wav"), QString()};
-    EXPECT_FALSE(recorder.open(parms));
-    parms.lpstrElementName.clear();
-    ASSERT_TRUE(recorder.open(parms));
-    const quint32 first = parms.wDeviceID;
-    ASSERT_TRUE(recorder.open(parms));
-    EXPECT_NE(parms.wDeviceID, first) << "each open is a device of its own";
-    EXPECT_FALSE(recorder.record(parms.wDeviceID + 1, {0, 0, 7100}, nullptr));
-}
-
 // Run with no sound server to reach: the computer has no microphone.
-TEST(NoSoundInput, RecordingFailsAndWhatWasOpenedStillSavesAndCloses) {
+TEST(NoSoundInput, RecordingFailsAndWhatBeganIsStillSaved) {
     QtWaveRecorder recorder;
-    RecorderOpenParms parms{0, 0, str("waveaudio"), QString(), QString()};
-    ASSERT_TRUE(recorder.open(parms));
     bool progressed = false;
-    EXPECT_FALSE(recorder.record(parms.wDeviceID, {0, 0, 7100}, [&](quint32, double) { progressed = true; }));
-    EXPECT_EQ(recorder.lastError(), str("there is no sound input"));
+    QObject::connect(&recorder, &WaveRecorder::durationChanged, [&] { progressed = true; });
+    QObject::connect(&recorder, &WaveRecorder::levelChanged, [&] { progressed = true; });
+    EXPECT_FALSE(recorder.record(7100));
+    EXPECT_EQ(recorder.error(), WaveRecorder::Error::InputFailed);
+    EXPECT_EQ(recorder.errorString(), str("there is no sound input"));
     EXPECT_FALSE(progressed);
     QTemporaryDir dir;
-    EXPECT_TRUE(recorder.save(parms.wDeviceID, {0, dir.filePath(str("empty.wav"))}));
+    EXPECT_TRUE(recorder.save(dir.filePath(str("empty.wav"))));
     EXPECT_EQ(soxi("-s", dir.filePath(str("empty.wav"))), str("0"));
-    EXPECT_TRUE(recorder.close(parms.wDeviceID));
 }
 
 } // namespace
