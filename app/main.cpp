@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "DesktopSound.h"
 #include "ErrorBox.h"
+#include "MainWindow.h"
 #include "PageViews.h"
 #include "QtDialogs.h"
 #include "QtMediaPlayer.h"
@@ -11,7 +12,6 @@
 #include "SingleInstance.h"
 #include "SystemAutoStart.h"
 #include "SystemClock.h"
-#include "uJadual.h"
 
 #include <QApplication>
 
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     const QString programFilePath = QCoreApplication::applicationFilePath();
     // One bell per program folder, whatever the program file is called: a later start brings the
     // running one to the front and ends. The sockets need the application's event loop.
-    SingleInstance instance(QStringLiteral("vesmora"), TfrmMain::appDirOf(programFilePath));
+    SingleInstance instance(QStringLiteral("vesmora"), MainWindow::programFolderOf(programFilePath));
     if (instance.role() == SingleInstance::Role::AskedTheFirst) {
         return 0;
     }
@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(applicationTitle(programFilePath));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
 
-    const AppSettings settings = AppSettings::load(TfrmMain::appDirOf(programFilePath));
+    const AppSettings settings = AppSettings::load(MainWindow::programFolderOf(programFilePath));
     SystemClock clock;
     QtDialogs dialogs;
     const std::unique_ptr<SoundPlayer> sound = createDesktopSoundPlayer();
@@ -45,8 +45,9 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<AutoStart> autoStart = createSystemAutoStart(settings.autoStartFolder);
     QtShell shell;
     QtWaveRecorder recorder;
-    TfrmMain frmMain(Services{clock, dialogs, *sound, media, speech, *web, tray, *autoStart, shell, recorder},
-                     settings, settings.regionalTime(QLocale::system()), programFilePath);
+    MainWindow frmMain(
+        Services{clock, dialogs, *sound, media, speech, *web, tray, *autoStart, shell, recorder}, settings,
+        settings.regionalTime(QLocale::system()), programFilePath);
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {
         frmMain.show();

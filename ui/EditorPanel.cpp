@@ -11,7 +11,7 @@
 #include "Speech.h"
 #include "Text.h"
 #include "TimetableModel.h"
-#include "ui_uJadual.h"
+#include "ui_MainWindow.h"
 
 #include <QDataWidgetMapper>
 #include <QFileInfo>
@@ -45,7 +45,7 @@ bool withinWindow(Qt::FocusReason reason) {
 
 } // namespace
 
-EditorPanel::EditorPanel(Ui::TfrmMain& ui, TimetableModel& model, DayFilterModel& days,
+EditorPanel::EditorPanel(Ui::MainWindow& ui, TimetableModel& model, DayFilterModel& days,
                          const HandlerGuard& guard, Dialogs& dialogs, SoundPlayer& sound, Speech& speech,
                          QObject* parent)
     : QObject(parent), ui(ui), m_model(model), m_days(days), m_guard(guard), m_dialogs(dialogs),

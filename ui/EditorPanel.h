@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace Ui {
-class TfrmMain;
+class MainWindow;
 }
 class DayFilterModel;
 class Dialogs;
@@ -32,7 +32,7 @@ class EditorPanel : public QObject {
     Q_OBJECT
 
 public:
-    EditorPanel(Ui::TfrmMain& ui, TimetableModel& model, DayFilterModel& days, const HandlerGuard& guard,
+    EditorPanel(Ui::MainWindow& ui, TimetableModel& model, DayFilterModel& days, const HandlerGuard& guard,
                 Dialogs& dialogs, SoundPlayer& sound, Speech& speech, QObject* parent = nullptr);
     ~EditorPanel() override;
 
@@ -118,7 +118,7 @@ private:
     int rowCount() const;
     const Binding* bindingOf(const QObject* watched) const;
 
-    Ui::TfrmMain& ui;
+    Ui::MainWindow& ui;
     TimetableModel& m_model;
     DayFilterModel& m_days;
     const HandlerGuard& m_guard;

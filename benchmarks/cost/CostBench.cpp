@@ -720,7 +720,7 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
     TreeSample open;
     // Each popup stays until its page has loaded, then a moment more with its marquee, and is closed.
     window.whilePopupOpen = [&] {
-        BellPopup* popup = window.frmBell();
+        BellPopup* popup = window.bellPopup();
         auto* view = popup ? popup->findChild<WebView*>(str("wbPage")) : nullptr;
         for (int i = 0; i < 150 && view && view->title() != str("Vesmora"); ++i) {
             waitFor(100);
@@ -732,14 +732,14 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
         if (checkpoint) {
             open = sampleTree(self);
         }
-        if (window.frmBell()) {
-            window.frmBell()->closePopup();
+        if (window.bellPopup()) {
+            window.bellPopup()->closePopup();
         }
     };
     for (int k = 0; k < rings; ++k) {
         checkpoint = (k + 1) % checkpointEvery == 0;
         clock.set(QDateTime(monday, first.addSecs(60 * k)));
-        window.tmrTriggerTimer();
+        window.tick();
         ++result.rings;
         // Objects let go at the end of the ring are deleted once the loop runs; the viewer ends meanwhile.
         waitFor(200);

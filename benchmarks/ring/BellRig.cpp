@@ -99,10 +99,10 @@ void WatchedMain::announce(const Session& session) {
     if (onAnnouncement) {
         onAnnouncement();
     }
-    TfrmMain::announce(session);
+    MainWindow::announce(session);
 }
 
-void WatchedMain::OpenBellPopup() {
+void WatchedMain::openBellPopup() {
     if (popupStandIn) {
         popupStandIn();
         return;
@@ -112,7 +112,7 @@ void WatchedMain::OpenBellPopup() {
         QMetaObject::invokeMethod(
             this, [this] { whilePopupOpen(); }, Qt::QueuedConnection);
     }
-    TfrmMain::OpenBellPopup();
+    MainWindow::openBellPopup();
 }
 
 qint64 realMicroseconds() {

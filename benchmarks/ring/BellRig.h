@@ -6,13 +6,13 @@
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
 #include "Journal.h"
+#include "MainWindow.h"
 #include "PageProcessView.h"
 #include "QtMediaPlayer.h"
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "SoundPlayer.h"
 #include "XdgAutoStart.h"
-#include "uJadual.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -63,9 +63,9 @@ private:
 };
 
 // The real window class; each ring's announcement and popup can be watched or replaced.
-class WatchedMain : public TfrmMain {
+class WatchedMain : public MainWindow {
 public:
-    using TfrmMain::TfrmMain;
+    using MainWindow::MainWindow;
 
     // Runs as the announcement begins, before the real one.
     std::function<void()> onAnnouncement;
@@ -76,7 +76,7 @@ public:
 
 protected:
     void announce(const Session& session) override;
-    void OpenBellPopup() override;
+    void openBellPopup() override;
 };
 
 // Microseconds since the epoch on the real clock, the time base of every measurement.

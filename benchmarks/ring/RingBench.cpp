@@ -130,7 +130,7 @@ int main(int argc, char* argv[]) {
     auto* aligned = window.findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
     QTimer plain;
     plain.setInterval(1000);
-    QObject::connect(&plain, &QTimer::timeout, &window, [&window] { window.tmrTriggerTimer(); });
+    QObject::connect(&plain, &QTimer::timeout, &window, [&window] { window.tick(); });
     std::mt19937 random(std::random_device{}());
     const double shift = std::uniform_real_distribution<double>(0.0, 1.0)(random);
     std::vector<int> phases;

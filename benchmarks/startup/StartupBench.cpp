@@ -9,12 +9,13 @@
 #include "BellPopup.h"
 #include "FakeDialogs.h"
 #include "HandlerGuard.h"
+#include "MainWindow.h"
+#include "PageAddress.h"
 #include "PageProcessView.h"
 #include "PageViews.h"
 #include "Stats.h"
 #include "SystemClock.h"
 #include "WebView.h"
-#include "uJadual.h"
 
 #include <QApplication>
 #include <QDir>
@@ -237,7 +238,7 @@ int popupChild(int argc, char* argv[], const QString& binDir, int warmPopups) {
     FakeDialogs dialogs;
     PageProcessViewFactory web(binDir + str("/vesmora-page"));
     const HandlerGuard guard(dialogs, str("vesmora"));
-    const QUrl page = TfrmMain::pageUrl(binDir + QLatin1Char('/'), str("pages/about.html"));
+    const QUrl page = pageUrl(binDir + QLatin1Char('/'), str("pages/about.html"));
     const BellPages pages{page, page, page, page};
     ExposeWatch watch;
     app.installEventFilter(&watch);

@@ -3,11 +3,11 @@
 #include "AlignedSecondTimer.h"
 #include "Database.h"
 #include "Field.h"
+#include "MainWindow.h"
 #include "SqlCipherDatabase.h"
 #include "Stats.h"
 #include "StoreSchema.h"
 #include "Table.h"
-#include "uJadual.h"
 
 #include "support/FakeServices.h"
 
@@ -187,13 +187,13 @@ int run(int argc, char* argv[]) {
     FakeServices fakes;
     QDir().mkpath(fakes.machineAutoStart());
     fakes.clock.set(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
-    std::unique_ptr<TfrmMain> window;
-    auto& startUps = measure(str("open: window start-up on fakes (TfrmMain, FormCreate)"));
+    std::unique_ptr<MainWindow> window;
+    auto& startUps = measure(str("open: window start-up on fakes (MainWindow, FormCreate)"));
     for (int i = 0; i < repetitions; ++i) {
         window.reset();
         startUps.push_back(msOf([&] {
-            window = std::make_unique<TfrmMain>(fakes.services(), AppSettings{}, RegionalTime{},
-                                                appDir + str("vesmora"));
+            window = std::make_unique<MainWindow>(fakes.services(), AppSettings{}, RegionalTime{},
+                                                  appDir + str("vesmora"));
         }));
         if (auto* timer = window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))) {
             // The fake clock stands still; the window is driven by hand.
@@ -210,7 +210,7 @@ int run(int argc, char* argv[]) {
         tblJADUAL.First();
         QCoreApplication::processEvents();
         positions.push_back(msOf([&] {
-            window->btnSesStartPosClick();
+            window->skipPassedSessions();
             QCoreApplication::processEvents();
         }));
         const QString at = tblJADUAL.FieldByName(str("SesStart")).Value();
@@ -220,8 +220,8 @@ int run(int argc, char* argv[]) {
     }
 
     // Edit mode's day box, each switch to another day, as when a day is picked from its list.
-    window->bbtTimerClick();
-    if (window->TimerOn()) {
+    window->toggleEditMode();
+    if (window->isWatching()) {
         fail(str("edit mode did not begin"));
     }
     auto* cbDay = window->findChild<QComboBox*>(str("cbDay"));

@@ -69,7 +69,7 @@ protected:
         }
         start();
         click("bbtTimer");
-        ASSERT_FALSE(w->TimerOn());
+        ASSERT_FALSE(w->isWatching());
         ASSERT_EQ(field("Activity"), str("Mathematics"));
     }
 
@@ -239,7 +239,7 @@ TEST_F(BadInputTest, SessionWithoutAStartIsKeptFirstOfItsDayAndNeverRings) {
     EXPECT_EQ(h.text("dbeNextSesStart"), QString());
 
     click("bbtTimer");
-    ASSERT_TRUE(w->TimerOn());
+    ASSERT_TRUE(w->isWatching());
     h.runUntil(H::at(0, 23, 59, 59));
     EXPECT_EQ(h.rungActivities(), std::vector<QString>{str("Science")});
     h.runUntil(H::at(1, 8, 10, 1));

@@ -211,7 +211,7 @@ TEST(BellPopupTest, CreationErrorIsReportedAndThePopupStillShown) {
         shown = popup.isVisible();
         EXPECT_EQ(text(popup, "edtNextActivity"), str("Assembly"));
     });
-    h.window->btnViewClick();
+    h.window->viewBellPopup();
     EXPECT_TRUE(shown);
     EXPECT_EQ(h.dialogs.records(),
               QStringList{str("error: ") + applicationTitle(h.store.dir() + str("vesmora")) +
@@ -225,7 +225,7 @@ TEST(BellPopupTest, ShippedPagesAreLocalFilesHandedTheDaysTimetable) {
     h.store.addSession(str("TUE"), str("08:00:00"), str("Tuesday only"));
     h.start(H::at(0, 8, 20)); // a Monday shows the product page
     inNextPopup([](BellPopup&) {});
-    h.window->btnViewClick();
+    h.window->viewBellPopup();
     ASSERT_EQ(h.web.navigations.size(), 1);
     const QUrl shown = h.web.navigations[0];
     EXPECT_EQ(shown.adjusted(QUrl::RemoveFragment),
@@ -275,7 +275,7 @@ TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
     std::optional<Shown> seen;
     inNextPopup([&](BellPopup& popup) {
         seen = shown(popup);
-        EXPECT_EQ(w.frmBell(), &popup);
+        EXPECT_EQ(w.bellPopup(), &popup);
         EXPECT_TRUE(popup.isModal());
         // The frame too stands inside the work area.
         EXPECT_EQ(popup.frameGeometry().bottom(), popup.screen()->availableGeometry().bottom())
@@ -284,7 +284,7 @@ TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
     });
     h.tickAt(H::at(0, 8, 0));
     EXPECT_EQ(seen, (Shown{str("8:00:00 AM"), str("Assembly"), str("8:00:05 AM"), str("Roll call")}));
-    EXPECT_EQ(w.frmBell(), nullptr) << "cleared on close";
+    EXPECT_EQ(w.bellPopup(), nullptr) << "cleared on close";
 }
 
 TEST_F(PopupTest, AtTheEndOfTheDayTheNextFieldsShowTheLastSession) {
@@ -299,7 +299,7 @@ TEST_F(PopupTest, ManualViewBeforeTheFirstRingShowsOnlyTheNextSession) {
     start(H::at(0, 7, 0));
     std::optional<Shown> seen;
     inNextPopup([&](BellPopup& popup) { seen = shown(popup); });
-    h.window->btnViewClick();
+    h.window->viewBellPopup();
     EXPECT_EQ(seen, (Shown{QString(), QString(), str("8:00:00 AM"), str("Assembly")}));
 }
 
@@ -310,7 +310,7 @@ TEST_F(PopupTest, LeftAloneItClosesAfterTenMinutes) {
         popup.closeUnlessMaximised();
         closed = popup.closeRequested();
     });
-    h.window->btnViewClick();
+    h.window->viewBellPopup();
     EXPECT_TRUE(closed);
 }
 
@@ -332,7 +332,7 @@ TEST_F(PopupTest, MaximisedItNeverClosesByItself) {
         child<QToolButton>(popup, "bbtCLOSE")->click();
         EXPECT_TRUE(popup.closeRequested());
     });
-    h.window->btnViewClick();
+    h.window->viewBellPopup();
 }
 
 TEST_F(PopupTest, RedCrossClosesIt) {
@@ -341,7 +341,7 @@ TEST_F(PopupTest, RedCrossClosesIt) {
         popup.findChild<ClickableImage*>(str("Image3"))->clicked();
         EXPECT_TRUE(popup.closeRequested());
     });
-    h.window->btnViewClick();
+    h.window->viewBellPopup();
 }
 
 TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
@@ -357,7 +357,7 @@ TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
         inNextPopup([&](BellPopup& newer) {
             second = shown(newer);
             EXPECT_NE(&newer, first.data());
-            EXPECT_EQ(w.frmBell(), &newer);
+            EXPECT_EQ(w.bellPopup(), &newer);
             EXPECT_TRUE(first->closeRequested()) << "the older popup was told to close";
             EXPECT_FALSE(first->isVisible()) << "hidden at once, beneath the newer one";
             for (const char* name : {"tmrJalan", "tmrKedip", "tmrAutoClose"}) {
@@ -377,25 +377,25 @@ TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
     EXPECT_TRUE(firstWaitReturned);
     EXPECT_EQ(second, (Shown{str("8:00:05 AM"), str("Roll call"), str("8:40:00 AM"), str("Mathematics")}));
     EXPECT_TRUE(first.isNull()) << "freed";
-    EXPECT_EQ(w.frmBell(), nullptr);
+    EXPECT_EQ(w.bellPopup(), nullptr);
 }
 
 TEST_F(PopupTest, ManualViewWhileAPopupIsOpenStacksOnIt) {
     RecordingMain& w = start(H::at(0, 7, 0));
     inNextPopup([&](BellPopup& older) {
         inNextPopup([&](BellPopup& newer) {
-            EXPECT_EQ(w.frmBell(), &newer);
+            EXPECT_EQ(w.bellPopup(), &newer);
             EXPECT_FALSE(older.closeRequested());
         });
-        w.btnViewClick();
+        w.viewBellPopup();
         EXPECT_TRUE(older.isVisible()) << "the older popup stays open";
         EXPECT_FALSE(older.closeRequested());
         EXPECT_TRUE(older.findChild<WebView*>(str("wbPage"))) << "with its page";
         EXPECT_TRUE(older.findChild<QTimer*>(str("tmrJalan"))->isActive()) << "and its marquee";
-        EXPECT_EQ(w.frmBell(), nullptr) << "cleared when the newer one closed";
+        EXPECT_EQ(w.bellPopup(), nullptr) << "cleared when the newer one closed";
     });
-    w.btnViewClick();
-    EXPECT_EQ(w.frmBell(), nullptr);
+    w.viewBellPopup();
+    EXPECT_EQ(w.bellPopup(), nullptr);
 }
 
 } // namespace

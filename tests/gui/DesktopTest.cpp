@@ -1,4 +1,5 @@
 #include "MainWindowHarness.h"
+#include "SettingsPanel.h"
 
 #include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
@@ -48,7 +49,7 @@ protected:
     void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
     void enterEditMode() {
         click("bbtTimer");
-        ASSERT_FALSE(w->TimerOn());
+        ASSERT_FALSE(w->isWatching());
     }
     QString setting(const char* code) {
         return h.store.scalar(str("SELECT HASIL FROM setingan WHERE KODE = ?"), {str(code)}).toString();
@@ -111,7 +112,7 @@ TEST_F(DesktopTest, LeftClickInEditModeHidesTheWindowAndTheClockStaysStopped) {
     EXPECT_TRUE(w->rings.empty());
     h.tray.report(TrayIcon::Click::Right);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->TimerOn());
+    EXPECT_FALSE(w->isWatching());
 }
 
 TEST_F(DesktopTest, RightClickShowsTheWindowAndBringsItToTheFront) {
@@ -175,7 +176,7 @@ TEST_F(DesktopTest, MidnightAddsTheIconAgainAndShowsOrHidesTheWindow) {
     start(H::at(0, 23, 59, 58));
     click("bbtMin");
     h.runUntil(H::at(1, 0, 0, 1));
-    EXPECT_EQ(w->TodayCode(), str("TUE"));
+    EXPECT_EQ(w->todayCode(), str("TUE"));
     EXPECT_TRUE(w->isVisible()) << "HIDE is not \"Y\": a hidden window comes back at midnight";
     EXPECT_EQ(h.journal.entries().filter(str("tray")),
               (QStringList{str("tray add: vesmora"), str("tray add: refused, the icon is there")}));
@@ -298,7 +299,7 @@ TEST_F(DesktopTest, RunAtStartUpAndReleaseStartUp) {
     EXPECT_EQ(startUpButtons(), std::make_pair(true, false));
 
     // Nothing registered: releasing again is no error.
-    w->bbtStartUpOFFClick();
+    w->settings().unregisterAutoStart();
     EXPECT_EQ(setting("RunOne"), str("N"));
     EXPECT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("\n")).toStdString();
 }
@@ -358,7 +359,7 @@ TEST_F(DesktopTest, SaveSettingStoresTheCheckBoxAndOnlyIt) {
     // Without a HIDE row there is nothing to save into, and the box keeps its state at midnight.
     h.store.exec(str("DELETE FROM setingan WHERE KODE = 'HIDE'"));
     cbHide->click();
-    w->BitBtn2Click();
+    w->settings().saveSettings();
     EXPECT_EQ(h.store.scalar(str("SELECT COUNT(*) FROM setingan WHERE KODE = 'HIDE'")).toInt(), 0);
     h.tickAt(H::at(1, 23, 59, 59));
     h.runUntil(H::at(2, 0, 0, 1));

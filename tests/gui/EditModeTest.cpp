@@ -53,7 +53,7 @@ protected:
 
     void enterEditMode() {
         click("bbtTimer");
-        ASSERT_FALSE(w->TimerOn());
+        ASSERT_FALSE(w->isWatching());
     }
     // Focuses the control, selects its text and types over it, as a user does.
     void typeOver(const char* name, const QString& text) {
@@ -195,7 +195,7 @@ TEST_F(EditModeTest, TwoClicksOnTheTimerButtonComeBackToTodayAndTheNextSession) 
     EXPECT_EQ(rows(), 6);
 
     click("bbtTimer");
-    EXPECT_TRUE(w->TimerOn());
+    EXPECT_TRUE(w->isWatching());
     EXPECT_EQ(w->height(), 471);
     EXPECT_EQ(timer->text(), str("Edit schedule"));
     EXPECT_EQ(filter(), str("TheDay=\"MON\""));
@@ -303,7 +303,7 @@ TEST_P(LeavingARow, ChangedRowIsPostedAndSurvivesAReopen) {
         break;
     case Leave::LeavingEditMode:
         click("bbtTimer");
-        EXPECT_TRUE(w->TimerOn());
+        EXPECT_TRUE(w->isWatching());
         break;
     }
     EXPECT_EQ(state(), State::Browse);
@@ -434,7 +434,7 @@ TEST_F(EditModeTest, RefusedValueIsReportedAndTheRowKeepsItsStateAndTheFocus) {
         EXPECT_EQ(h.dialogs.records().mid(before), QStringList({refused, refused, refused})) << c.control;
         EXPECT_EQ(row(), 1) << c.control;
         EXPECT_EQ(state(), State::Edit) << c.control;
-        EXPECT_FALSE(w->TimerOn()) << c.control;
+        EXPECT_FALSE(w->isWatching()) << c.control;
         EXPECT_TRUE(child("pnlEditJadual")->isVisible()) << c.control;
 
         typeOver(c.control, str(c.fixed));
@@ -672,11 +672,11 @@ TEST_F(EditModeTest, MidnightInEditModeWaitsForWatchMode) {
     w->rings.clear();
     enterEditMode();
     h.runUntil(H::at(1, 0, 0, 30));
-    EXPECT_EQ(w->TodayCode(), str("MON")) << "no new day while editing";
+    EXPECT_EQ(w->todayCode(), str("MON")) << "no new day while editing";
     click("bbtTimer");
     EXPECT_EQ(filter(), str("TheDay=\"MON\"")) << "the day edit mode began on";
     h.runUntil(H::at(1, 0, 0, 32));
-    EXPECT_EQ(w->TodayCode(), str("TUE"));
+    EXPECT_EQ(w->todayCode(), str("TUE"));
     EXPECT_EQ(filter(), str("TheDay=\"TUE\""));
     h.runUntil(H::at(1, 8, 10, 1));
     EXPECT_EQ(h.rungActivities(), std::vector<QString>{str("Tuesday only")});

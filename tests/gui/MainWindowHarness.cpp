@@ -17,14 +17,14 @@ void RecordingMain::announce(const Session& session) {
         duringAnnouncement();
     }
     if (announceRings || openPopups) {
-        TfrmMain::announce(session);
+        MainWindow::announce(session);
     }
 }
 
-void RecordingMain::OpenBellPopup() {
+void RecordingMain::openBellPopup() {
     m_journal.add(QStringLiteral("popup"));
     if (openPopups) {
-        TfrmMain::OpenBellPopup();
+        MainWindow::openBellPopup();
     }
 }
 
@@ -49,13 +49,13 @@ RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime
 
 void MainWindowHarness::tickAt(const QDateTime& now) {
     clock.set(now);
-    window->tmrTriggerTimer();
+    window->tick();
 }
 
 void MainWindowHarness::runUntil(const QDateTime& end) {
     while (clock.now() < end) {
         clock.advance(1000);
-        window->tmrTriggerTimer();
+        window->tick();
     }
 }
 

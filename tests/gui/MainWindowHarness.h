@@ -3,7 +3,7 @@
 #include "BellPopup.h"
 #include "FakeClock.h"
 #include "Journal.h"
-#include "uJadual.h"
+#include "MainWindow.h"
 
 #include "support/FakeServices.h"
 #include "support/TempStore.h"
@@ -25,11 +25,11 @@ struct Ring {
 };
 
 // The real main window on fakes, with every ring recorded.
-class RecordingMain : public TfrmMain {
+class RecordingMain : public MainWindow {
 public:
     RecordingMain(const Services& services, FakeClock& clock, Journal& journal, const AppSettings& settings,
                   const RegionalTime& regional, const QString& programFilePath)
-        : TfrmMain(services, settings, regional, programFilePath), m_clock(clock), m_journal(journal) {}
+        : MainWindow(services, settings, regional, programFilePath), m_clock(clock), m_journal(journal) {}
 
     std::vector<Ring> rings;
     // Runs inside the announcement: a long one, or a tick arriving in its modal loop.
@@ -41,7 +41,7 @@ public:
 
 protected:
     void announce(const Session& session) override;
-    void OpenBellPopup() override;
+    void openBellPopup() override;
 
 private:
     FakeClock& m_clock;

@@ -54,9 +54,9 @@ TEST(MainWindowTest, WatchModeFrameIsAsDesigned) {
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(w.isVisible()) << "HIDE is \"N\" in a new file";
-    EXPECT_TRUE(w.TimerOn());
-    EXPECT_EQ(w.TodayCode(), MON);
-    EXPECT_EQ(w.AppDir(), h.store.dir());
+    EXPECT_TRUE(w.isWatching());
+    EXPECT_EQ(w.todayCode(), MON);
+    EXPECT_EQ(w.programFolder(), h.store.dir());
 
     auto panel = [&](const char* name) {
         return w.findChild<QFrame*>(str(name));
@@ -229,7 +229,7 @@ TEST(MainWindowTest, DayRingsEachSessionOnceAtItsSecondInOrder) {
         EXPECT_EQ(ring.Media, str("T")) << i;
         EXPECT_EQ(ring.Tone2, str("notify")) << i;
     }
-    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
+    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption());
     EXPECT_EQ(h.text("edtLastSession"), str("9:20:00 AM"));
     EXPECT_EQ(h.text("edtLastActivity"), str("Science"));
     EXPECT_TRUE(h.dialogs.records().isEmpty());
@@ -242,7 +242,7 @@ TEST(MainWindowTest, CaptionStaysUntilTheLastSessionHasRung) {
     h.runUntil(H::at(0, 9, 19, 59));
     EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01"));
     h.runUntil(H::at(0, 9, 20));
-    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
+    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption());
 }
 
 TEST(MainWindowTest, KeptValuesOfTheRingingSessionReachTheAnnouncement) {
@@ -288,7 +288,7 @@ TEST(MainWindowTest, EmptyDayShowsNothingAndRingsNothing) {
     H h;
     addSchoolMonday(h.store);
     RecordingMain& w = h.start(H::at(-1, 0, 0)); // Sunday
-    EXPECT_EQ(w.TodayCode(), str("SUN"));
+    EXPECT_EQ(w.todayCode(), str("SUN"));
     EXPECT_EQ(w.findChild<QTableView*>(str("DBGrid1"))->model()->rowCount(), 0);
     EXPECT_TRUE(h.text("dbeNextSesStart").isEmpty());
     EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());
@@ -306,7 +306,7 @@ TEST(MainWindowTest, SessionWithoutAStartIsPassedOverAndDoesNotBlockTheDay) {
     EXPECT_EQ(h.text("dbeNextActivity"), str("No start"));
     h.runUntil(H::at(0, 9, 0));
     EXPECT_EQ(h.rungActivities(), (Activities{str("Assembly")}));
-    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
+    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption());
 }
 
 TEST(MainWindowTest, SessionsWithTheSameStartAllRing) {
@@ -402,15 +402,15 @@ TEST(MainWindowTest, MidnightSelectsTheNewDayAndRingsItsFirstSecond) {
     h.store.addSession(TUE, str("00:00:00"), str("Midnight"));
     RecordingMain& w = h.start(H::at(0, 9, 0));
     h.runUntil(H::at(0, 23, 59, 59));
-    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption());
+    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption());
     h.window->hide();
     h.runUntil(H::at(1, 0, 0));
-    EXPECT_EQ(w.TodayCode(), TUE);
+    EXPECT_EQ(w.todayCode(), TUE);
     EXPECT_EQ(h.rungActivities(), (Activities{str("Science"), str("Midnight")}));
     EXPECT_EQ(w.rings[1].lastSession, str("12:00:00 AM"));
     EXPECT_EQ(h.text("dbeNextActivity"), str("Tuesday only"));
     EXPECT_TRUE(w.isVisible()) << "shown again, HIDE being \"N\"";
-    EXPECT_EQ(w.windowTitle(), TfrmMain::endOfDayCaption()) << "the caption is not reset";
+    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption()) << "the caption is not reset";
     h.runUntil(H::at(1, 12, 0));
     EXPECT_EQ(h.rungActivities(), (Activities{str("Science"), str("Midnight"), str("Tuesday only")}));
 }
@@ -422,7 +422,7 @@ TEST(MainWindowTest, SkippedMidnightStillRenewsTheDay) {
     w.findChild<QLineEdit*>(str("edtLastSession"))->setText(str("kept until midnight"));
     h.tickAt(H::at(0, 23, 59, 59));
     h.tickAt(H::at(1, 0, 0, 7)); // 12:00:00 AM never shown
-    EXPECT_EQ(w.TodayCode(), TUE);
+    EXPECT_EQ(w.todayCode(), TUE);
     EXPECT_TRUE(h.text("edtLastSession").isEmpty());
     EXPECT_EQ(h.text("dbeNextActivity"), str("Tuesday only"));
     h.runUntil(H::at(1, 12, 0));
@@ -543,7 +543,7 @@ TEST(MainWindowTest, MissingDatabaseIsReportedAndRetriedAtMidnight) {
     EXPECT_FALSE(w.timetable().isLoaded());
     EXPECT_TRUE(h.text("dbeNextSesStart").isEmpty());
     EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());
-    EXPECT_TRUE(w.TimerOn());
+    EXPECT_TRUE(w.isWatching());
     EXPECT_TRUE(w.findChild<AlignedSecondTimer*>(str("tmrTrigger")) != nullptr);
     h.runUntil(H::at(0, 10, 0, 3));
     EXPECT_EQ(h.text("edtTrigger"), str("10:00:03 AM")) << "the clock keeps ticking";
@@ -574,7 +574,7 @@ TEST(MainWindowTest, FailedMidnightIsReportedAndTheNextMidnightRetries) {
     EXPECT_TRUE(w.rings.empty()) << "the Tuesday session cannot ring without the store";
     ASSERT_TRUE(QFile::rename(away, h.store.path()));
     h.runUntil(H::at(2, 9, 0));
-    EXPECT_EQ(w.TodayCode(), str("WED"));
+    EXPECT_EQ(w.todayCode(), str("WED"));
     EXPECT_EQ(h.rungActivities(), (Activities{str("Wednesday")}));
     EXPECT_EQ(h.dialogs.records().size(), 1);
 }

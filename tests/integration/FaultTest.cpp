@@ -1,8 +1,8 @@
 // What the program survives in its timetable file: a file that is damaged or is no database, and a
 // program folder it cannot write. The real window on the real SQLCipher file, the rest on fakes.
 #include "AlignedSecondTimer.h"
+#include "MainWindow.h"
 #include "RecordNavigator.h"
-#include "uJadual.h"
 
 #include "support/FakeServices.h"
 #include "support/QtPrinters.h"
@@ -34,16 +34,16 @@ QString str(const char* text) {
 // The real main window on fakes, in the timetable file's folder.
 class WindowOnFakes : public FakeServices {
 public:
-    TfrmMain& start() {
+    MainWindow& start() {
         clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
         window =
-            std::make_unique<TfrmMain>(services(), settings, RegionalTime{}, store.dir() + str("vesmora"));
+            std::make_unique<MainWindow>(services(), settings, RegionalTime{}, store.dir() + str("vesmora"));
         return *window;
     }
 
     TempStore store;
     AppSettings settings;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 QByteArray randomBytes(qsizetype size) {
@@ -105,7 +105,7 @@ TEST_P(DamagedFile, IsReportedByNameAndLeftUntouched) {
     ASSERT_NO_FATAL_FAILURE(replaceFile(h.store.path(), damaged, modified));
     const QStringList folderBefore = QDir(h.store.dir()).entryList(QDir::Files);
 
-    TfrmMain& w = h.start();
+    MainWindow& w = h.start();
 
     const QStringList records = h.dialogs.records();
     ASSERT_EQ(records.size(), 1) << records.join(str("\n")).toStdString();
@@ -251,8 +251,8 @@ protected:
         w->activateWindow();
         QApplication::setActiveWindow(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->bbtTimerClick();
-        ASSERT_FALSE(w->TimerOn());
+        w->toggleEditMode();
+        ASSERT_FALSE(w->isWatching());
     }
 
     QLineEdit* activity() const { return w->findChild<QLineEdit*>(str("dbeActivity")); }
@@ -285,7 +285,7 @@ protected:
     }
 
     WindowOnFakes h;
-    TfrmMain* w = nullptr;
+    MainWindow* w = nullptr;
 };
 
 TEST_F(ReadOnlyProgramFolder, APostRefusedWhileTheFolderIsReadOnlyIsKeptAndPostedOnceItIsWritable) {
@@ -324,7 +324,7 @@ TEST_F(ReadOnlyProgramFolder, APostInAProgramStartedReadOnlyIsRefusedAndTheTyped
     ASSERT_NO_FATAL_FAILURE(expectRefusedAndKept(typed));
     // Leaving edit mode posts the row first: refused as well, the form stays with the text.
     QTest::mouseClick(w->findChild<QPushButton*>(str("bbtTimer")), Qt::LeftButton);
-    EXPECT_FALSE(w->TimerOn());
+    EXPECT_FALSE(w->isWatching());
     EXPECT_EQ(activity()->text(), typed);
     EXPECT_EQ(w->timetable().state(), TimetableModel::State::Edit);
     EXPECT_EQ(h.dialogs.records().size(), 2);

@@ -8,15 +8,16 @@
 #include "FakeDialogs.h"
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
+#include "MainWindow.h"
 #include "Microphone.h"
 #include "PageProcessView.h"
 #include "QtMediaPlayer.h"
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
+#include "RecorderPanel.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
 #include "XdgAutoStart.h"
-#include "uJadual.h"
 
 #include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
@@ -92,9 +93,9 @@ protected:
                        "VALUES ('MON', '08:01:00', 'Lunch', 'M', 'long.mp3')"));
     }
 
-    TfrmMain& start(const QDateTime& at) {
+    MainWindow& start(const QDateTime& at) {
         clock.set(at);
-        window = std::make_unique<TfrmMain>(
+        window = std::make_unique<MainWindow>(
             Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder}, settings,
             RegionalTime{}, store.dir() + str("vesmora"));
         window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
@@ -103,7 +104,7 @@ protected:
 
     void ringAt(const QDateTime& at) {
         clock.set(at);
-        window->tmrTriggerTimer();
+        window->tick();
     }
 
     static inline AudioCapture* capture = nullptr;
@@ -123,7 +124,7 @@ protected:
     QtWaveRecorder recorder;
     XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
     AppSettings settings;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
@@ -171,7 +172,7 @@ TEST_F(RingTest, ToneTrialPlaysTheProgramsOwnToneWhenStartedFromAnotherFolder) {
     const QString startedIn = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
     start(monday(7, 0));
-    window->bbtTimerClick();
+    window->toggleEditMode();
     const qsizetype before = capture->position();
     window->editor().tryOpeningTone();
     QTest::qWait(1000);
@@ -189,18 +190,18 @@ TEST_F(RingTest, AnnouncementRecordedInTheEditorRingsAtItsSessionsTime) {
     QTemporaryDir spoken;
     ASSERT_NO_FATAL_FAILURE(writeSine(spoken.filePath(str("voice.wav")), 440.0, 12.0));
     start(monday(8, 59));
-    window->bbtTimerClick();
-    window->BitBtn8Click();
+    window->toggleEditMode();
+    window->recorder().showPanel();
     window->findChild<QLineEdit*>(str("edtFileName"))->setText(str("notice"));
     {
         Microphone microphone;
         ASSERT_EQ(microphone.play(spoken.filePath(str("voice.wav"))), QString());
-        window->bbtStartRecClick();
-        window->bbtStopRecClick();
+        window->recorder().startRecording();
+        window->recorder().stopRecording();
     }
     ASSERT_TRUE(QFileInfo(store.dir() + str("notice.wav")).isFile());
-    window->bbtTimerClick();
-    ASSERT_TRUE(window->TimerOn());
+    window->toggleEditMode();
+    ASSERT_TRUE(window->isWatching());
 
     const qsizetype before = capture->position();
     std::vector<double> heard;

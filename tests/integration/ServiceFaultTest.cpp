@@ -11,6 +11,7 @@
 #include "FakeTrayIcon.h"
 #include "FakeWaveRecorder.h"
 #include "FakeWebView.h"
+#include "MainWindow.h"
 #include "PageProcessView.h"
 #include "QtMediaPlayer.h"
 #include "QtSpeech.h"
@@ -18,7 +19,6 @@
 #include "SoundFiles.h"
 #include "SoundServer.h"
 #include "XdgAutoStart.h"
-#include "uJadual.h"
 
 #include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
@@ -81,15 +81,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(writeSine(store.dir() + str("high.wav"), 880.0, 1.0));
     }
 
-    TfrmMain& start(const QDateTime& at, WebViewFactory& webViews) {
+    MainWindow& start(const QDateTime& at, WebViewFactory& webViews) {
         clock.set(at);
-        window = std::make_unique<TfrmMain>(
+        window = std::make_unique<MainWindow>(
             Services{clock, dialogs, sound, media, speech, webViews, tray, autoStart, shell, recorder},
             settings, RegionalTime{}, store.dir() + str("vesmora"));
         window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
         return *window;
     }
-    TfrmMain& start(const QDateTime& at) { return start(at, web); }
+    MainWindow& start(const QDateTime& at) { return start(at, web); }
 
     // Rings at that moment; whether the popup was shown, with the step run inside it.
     bool ringAt(const QDateTime& at, std::function<void(BellPopup&)> step = {}) {
@@ -101,7 +101,7 @@ protected:
             }
         });
         clock.set(at);
-        window->tmrTriggerTimer();
+        window->tick();
         backInTheMainLoop();
         return shown;
     }
@@ -139,7 +139,7 @@ protected:
     FakeWaveRecorder recorder{desktop};
     XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
     AppSettings settings;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // A spoken session with both tones at 8:00, a WAV announcement at 8:01 and an MP3 one at 8:02 that
@@ -392,7 +392,7 @@ TEST_P(NetworklessPopup, OpensWithItsBarAndClosesItselfAsUsual) {
     };
     QTimer::singleShot(10, look);
     clock.set(monday(8, 0));
-    window->tmrTriggerTimer();
+    window->tick();
 
     ASSERT_GT(triesLeft, 0) << "no popup is shown";
     ASSERT_EQ(views.loads.size(), 1u);

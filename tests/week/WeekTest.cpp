@@ -225,7 +225,7 @@ public:
         w = &h.start(m_scenario.begin);
         w->openPopups = true;
         w->duringAnnouncement = [this] {
-            if (w->frmBell()) {
+            if (w->bellPopup()) {
                 ++ringsOverAPopup;
             }
             QTimer::singleShot(0, [this] { tickInPopup(3000); });
@@ -247,7 +247,7 @@ private:
 
     // Runs in the modal loop of the popup just opened, once it is shown.
     void tickInPopup(int triesLeft) {
-        BellPopup* popup = w->frmBell();
+        BellPopup* popup = w->bellPopup();
         if (!popup || popup->closeRequested() || QApplication::activeModalWidget() != popup) {
             if (triesLeft == 0) {
                 ADD_FAILURE() << "no popup is shown at " << h.clock.now().toString().toStdString();
@@ -286,7 +286,7 @@ private:
             }
             h.clock.set(tick);
             m_lastTick = tick.toMSecsSinceEpoch();
-            w->tmrTriggerTimer();
+            w->tick();
         }
         if (popup && !popup->closeRequested()) {
             popup->closePopup();
@@ -317,10 +317,10 @@ private:
     }
 
     void enterEditMode(const Visit& v) {
-        EXPECT_EQ(w->frmBell(), nullptr)
+        EXPECT_EQ(w->bellPopup(), nullptr)
             << "a popup covers the window at " << v.enter.toString().toStdString();
         clickTimerButton();
-        ASSERT_FALSE(w->TimerOn()) << v.enter.toString().toStdString();
+        ASSERT_FALSE(w->isWatching()) << v.enter.toString().toStdString();
         child<QComboBox>("cbDay")->setEditText(str(v.shownDay));
         if (v.renamed.isEmpty()) {
             return;
@@ -341,7 +341,7 @@ private:
 
     void leaveEditMode() {
         clickTimerButton();
-        EXPECT_TRUE(w->TimerOn()) << h.clock.now().toString().toStdString();
+        EXPECT_TRUE(w->isWatching()) << h.clock.now().toString().toStdString();
     }
 
     Scenario m_scenario;

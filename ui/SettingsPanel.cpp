@@ -1,0 +1,133 @@
+#include "SettingsPanel.h"
+
+#include "AppSettings.h"
+#include "HandlerGuard.h"
+#include "PageAddress.h"
+#include "Shell.h"
+#include "Text.h"
+#include "TimetableStore.h"
+#include "ui_MainWindow.h"
+
+namespace {
+
+const QString kHIDE = QStringLiteral("HIDE");
+const QString kRunOne = QStringLiteral("RunOne");
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+const QString kAutoStartValueName = QStringLiteral("Vesmora");
+
+// The donation form of the payment service named in the settings.
+QUrl donationFormAddress(const AppSettings& settings) {
+    auto encoded = [](const QString& value) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    };
+    QString address = settings.donationPageAddress;
+    while (address.endsWith(QLatin1Char('/'))) {
+        address.chop(1);
+    }
+    // The last two values are kept percent-encoded, as the form has always been sent.
+    const QString query = QStringLiteral("cmd=_donations&business=") + encoded(settings.donationRecipient) +
+                          QStringLiteral("&item_name=") + encoded(settings.donationItem) +
+                          QStringLiteral("&no_shipping=0&no_note=1&tax=0&currency_code=USD&lc=ID"
+                                         "&bn=PP%2dDonationsBF&charset=UTF%2d8");
+    return QUrl(address + QStringLiteral("/cgi-bin/webscr?") + query);
+}
+
+} // namespace
+
+SettingsPanel::SettingsPanel(Ui::MainWindow& ui, TimetableStore& store, AutoStart& autoStart, Shell& shell,
+                             const AppSettings& settings, QString programFilePath, const HandlerGuard& guard,
+                             QObject* parent)
+    : QObject(parent), ui(ui), m_store(store), m_autoStart(autoStart), m_shell(shell), m_settings(settings),
+      m_programFilePath(std::move(programFilePath)), m_guard(guard) {
+    ui.BitBtn6->setIcon(QIcon(QStringLiteral(":/pictures/donate.png")));
+    ui.BitBtn6->setIconSize(QSize(62, 31));
+}
+
+void SettingsPanel::readSavedSettings() {
+    if (const auto hide = m_store.setting(kHIDE)) {
+        ui.cbHide->setChecked(trimmed(*hide) == kYes);
+    }
+    const auto runOneSetting = m_store.setting(kRunOne);
+    if (!runOneSetting) {
+        return;
+    }
+    const QString runOne = trimmed(*runOneSetting);
+    if (runOne.isEmpty()) {
+        // A failed first-run registration is shown and the start-up goes on; RunOne stays empty,
+        // so the next start tries again.
+        m_guard([this] { registerAutoStart(true); });
+        return;
+    }
+    if (runOne == kYes) {
+        ui.bbtStartUp->hide();
+        ui.bbtStartUpOFF->show();
+    }
+    if (runOne == kNo) {
+        ui.bbtStartUp->show();
+        ui.bbtStartUpOFF->hide();
+    }
+}
+
+bool SettingsPanel::hideAtStart() const {
+    return ui.cbHide->isChecked();
+}
+
+void SettingsPanel::setAutoStart(bool registered, AutoStart::Scope scope) {
+    if (registered) {
+        m_autoStart.registerProgram(scope, kAutoStartValueName, m_programFilePath);
+    } else {
+        m_autoStart.unregisterProgram(scope, kAutoStartValueName);
+    }
+}
+
+void SettingsPanel::registerAutoStart(bool firstRun) {
+    const QString failed = QStringLiteral("The program could not be registered to start automatically: ");
+    try {
+        setAutoStart(true, AutoStart::Scope::Machine);
+    } catch (const AutoStartError& machine) {
+        if (!firstRun) {
+            throw AutoStartError(failed + machine.message());
+        }
+        try {
+            setAutoStart(true, AutoStart::Scope::CurrentUser);
+        } catch (const AutoStartError& user) {
+            throw AutoStartError(failed + machine.message() + QStringLiteral("; ") + user.message());
+        }
+    }
+    saveSetting(kRunOne, kYes);
+    ui.bbtStartUp->hide();
+    ui.bbtStartUpOFF->show();
+}
+
+void SettingsPanel::unregisterAutoStart() {
+    // The first run may have registered the program for the current user alone.
+    for (const AutoStart::Scope scope : {AutoStart::Scope::Machine, AutoStart::Scope::CurrentUser}) {
+        try {
+            setAutoStart(false, scope);
+        } catch (const AutoStartError& error) {
+            throw AutoStartError(
+                QStringLiteral("The program could not be kept from starting automatically: ") +
+                error.message());
+        }
+    }
+    saveSetting(kRunOne, kNo);
+    ui.bbtStartUp->show();
+    ui.bbtStartUpOFF->hide();
+}
+
+void SettingsPanel::saveSettings() {
+    saveSetting(kHIDE, ui.cbHide->isChecked() ? kYes : kNo);
+}
+
+void SettingsPanel::saveSetting(const QString& code, const QString& value) {
+    m_store.setSetting(code, value);
+}
+
+void SettingsPanel::openDonationForm() {
+    m_shell.open(donationFormAddress(m_settings));
+}
+
+void SettingsPanel::openDownloadPage() {
+    m_shell.open(pageUrl(m_folder, m_settings.downloadPageAddress));
+}
