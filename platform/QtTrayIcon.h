@@ -5,6 +5,8 @@
 #include <QSystemTrayIcon>
 
 #include <memory>
+
+class ModalTrayPresses;
 #include <optional>
 
 // The notification area through QSystemTrayIcon. The icon takes clicks while a modal window is open
@@ -25,9 +27,7 @@ public:
 private:
     QSystemTrayIcon* iconOfNativeWindow(WId window) const;
 
-    class ModalPressFilter;
-
     // Qt's icon while it is shown; a child of this object.
     QSystemTrayIcon* m_icon = nullptr;
-    std::unique_ptr<ModalPressFilter> m_modalPresses;
+    std::unique_ptr<ModalTrayPresses> m_modalPresses;
 };
