@@ -6,34 +6,9 @@
 
 namespace StoreSchema {
 
-namespace {
-
-const std::vector<IndexDefinition>& definitions() {
-    static const std::vector<IndexDefinition> all = {
-        {QStringLiteral("iWeek"),
-         kTimetable,
-         {{QStringLiteral("TheDay"), weekdayRank},
-          {QStringLiteral("TheDay"), {}},
-          {QStringLiteral("SesStart"), {}}}},
-        {QStringLiteral("iKODE"), kSettings, {{kSettingCode, {}}}},
-    };
-    return all;
-}
-
-} // namespace
-
 int weekdayRank(const QString& code) {
     const qsizetype i = kDayCodes.indexOf(code);
     return i < 0 ? 7 : static_cast<int>((i + 6) % 7);
-}
-
-const IndexDefinition* findIndex(const QString& table, const QString& name) {
-    for (const IndexDefinition& definition : definitions()) {
-        if (definition.table == table && definition.name == name) {
-            return &definition;
-        }
-    }
-    return nullptr;
 }
 
 QStringList creationStatements() {

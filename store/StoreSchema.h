@@ -3,10 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <vector>
-
-// The timetable file: its tables, their indexes, and how each index orders the rows.
+// The timetable file: its tables and indexes, and the order of the week's day codes.
 namespace StoreSchema {
 
 inline const QString kFileName = QStringLiteral("jadual.ab");
@@ -27,23 +24,8 @@ inline const QStringList kDayCodes = {QStringLiteral("SUN"), QStringLiteral("MON
                                       QStringLiteral("WED"), QStringLiteral("THU"), QStringLiteral("FRI"),
                                       QStringLiteral("SAT")};
 
-struct IndexKeyPart {
-    QString field;
-    // Maps the field's value to a rank compared before the value itself; empty: the value alone.
-    std::function<int(const QString&)> rank;
-};
-
-struct IndexDefinition {
-    QString name;
-    QString table;
-    std::vector<IndexKeyPart> key; // rows with equal keys follow in the order they were added
-};
-
 // Monday first, the other codes after Sunday.
 int weekdayRank(const QString& code);
-
-// The definition of the index of that name on that table, or nullptr.
-const IndexDefinition* findIndex(const QString& table, const QString& name);
 
 // The statements that make a new, empty file with both tables, both indexes and the two settings rows.
 QStringList creationStatements();

@@ -72,7 +72,7 @@ Limits checkTable(SqlCipherDatabase& engine, const TablePart& part) {
     if (!engine.tableExists(part.table)) {
         throw DatabaseError(part.component, QStringLiteral("Table '%1' does not exist").arg(part.table));
     }
-    if (!StoreSchema::findIndex(part.table, part.index) || !engine.indexExists(part.table, part.index)) {
+    if (!engine.indexExists(part.table, part.index)) {
         throw DatabaseError(part.component, QStringLiteral("Index '%1' not found").arg(part.index));
     }
     Limits limits;

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <exception>
-#include <utility>
 
 class Dialogs;
 
@@ -35,17 +34,3 @@ private:
     Dialogs& m_dialogs;
     QString m_title;
 };
-
-// Runs a control's action through the guard it was given; a control without one drops the error,
-// as no exception may leave into Qt. False when the action failed.
-template <typename Handler> bool runGuarded(const HandlerGuard* guard, Handler&& handler) {
-    if (guard) {
-        return (*guard)(std::forward<Handler>(handler));
-    }
-    try {
-        handler();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}

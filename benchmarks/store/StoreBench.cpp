@@ -1,13 +1,14 @@
 // The timetable store at scale: a week of 10,000 sessions in the real encrypted file, opened, filtered
 // by day, positioned and posted to as the main window does it.
 #include "AlignedSecondTimer.h"
-#include "Database.h"
-#include "Field.h"
+#include "DayFilterModel.h"
+#include "EditorPanel.h"
 #include "MainWindow.h"
 #include "SqlCipherDatabase.h"
 #include "Stats.h"
 #include "StoreSchema.h"
-#include "Table.h"
+#include "TimetableModel.h"
+#include "TimetableStore.h"
 
 #include "support/FakeServices.h"
 
@@ -140,55 +141,59 @@ int run(int argc, char* argv[]) {
         return results.back().ms;
     };
 
-    // The store as the window opens it at start: the file with its key, then the timetable with
-    // today's filter in the week's order.
+    // The store as the window opens it at start: the file with its key, then the timetable read in the
+    // week's order with today's filter.
     {
         FormatSettings formats;
-        auto& file = measure(str("open: file and key (Database.Open)"));
+        auto& file = measure(str("open: file and key (TimetableStore::open)"));
         auto& table = measure(str("open: tblJADUAL (read, iWeek order, today's filter)"));
         auto& total = measure(str("open: both"));
         for (int i = 0; i < repetitions; ++i) {
-            Database db(str("dbVesmora"), formats, nullptr);
-            Table tblJADUAL(db, str("tblJADUAL"), StoreSchema::kTimetable);
-            db.SetDatabaseFileName(path);
-            db.SetPassword(kPassword);
-            file.push_back(msOf([&] { db.Open(); }));
+            TimetableStore store;
+            TimetableModel timetable(store, formats);
+            DayFilterModel days;
+            days.setSourceModel(&timetable);
+            file.push_back(msOf([&] { store.open(path, kPassword); }));
+            // The rows are counted inside: a proxy that no view has asked yet filters when first asked.
             table.push_back(msOf([&] {
-                tblJADUAL.Open();
-                tblJADUAL.SetIndexName(str("iWeek"));
-                tblJADUAL.First();
-                tblJADUAL.SetFilter(str("TheDay=\"MON\""));
-                tblJADUAL.SetFiltered(true);
+                timetable.load();
+                days.setDay(str("MON"));
+                days.rowCount();
             }));
             total.push_back(file.back() + table.back());
-            if (tblJADUAL.RecordCount() < kRows / 7) {
-                fail(QStringLiteral("Monday has %1 rows").arg(tblJADUAL.RecordCount()));
+            if (days.rowCount() < kRows / 7) {
+                fail(QStringLiteral("Monday has %1 rows").arg(days.rowCount()));
             }
         }
 
-        // The day filter on the table alone, with no control bound to it: the store's own share.
-        Database db(str("dbVesmora"), formats, nullptr);
-        Table tblJADUAL(db, str("tblJADUAL"), StoreSchema::kTimetable);
-        db.SetDatabaseFileName(path);
-        db.SetPassword(kPassword);
-        tblJADUAL.Open();
-        tblJADUAL.SetIndexName(str("iWeek"));
-        auto& switches = measure(str("day filter switch: table alone (SetFilter, SetFiltered)"));
+        // The day filter on the model alone, with no view on it: the filter's own share.
+        TimetableStore store;
+        store.open(path, kPassword);
+        TimetableModel timetable(store, formats);
+        timetable.load();
+        DayFilterModel days;
+        days.setSourceModel(&timetable);
+        auto& switches = measure(str("day filter switch: DayFilterModel alone (setDayText)"));
         for (int i = 0; i < repetitions; ++i) {
             const QString day = StoreSchema::kDayCodes.at(i % 7);
+            int shown = 0;
             switches.push_back(msOf([&] {
-                tblJADUAL.SetFilter(QStringLiteral("TheDay=\"%1\"").arg(day));
-                tblJADUAL.SetFiltered(true);
+                days.setDayText(day);
+                shown = days.rowCount();
             }));
+            if (shown < kRows / 7) {
+                fail(QStringLiteral("the filter %1 shows %2 rows").arg(day).arg(shown));
+            }
         }
     }
 
     // The real window on fakes, started on a Monday at noon.
     FakeServices fakes;
     QDir().mkpath(fakes.machineAutoStart());
-    fakes.clock.set(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+    const QDateTime noon(QDate(2026, 12, 14), QTime(12, 0));
+    fakes.clock.set(noon);
     std::unique_ptr<MainWindow> window;
-    auto& startUps = measure(str("open: window start-up on fakes (MainWindow, FormCreate)"));
+    auto& startUps = measure(str("open: window start-up on fakes (MainWindow, startDay)"));
     for (int i = 0; i < repetitions; ++i) {
         window.reset();
         startUps.push_back(msOf([&] {
@@ -202,20 +207,36 @@ int run(int argc, char* argv[]) {
         QCoreApplication::processEvents();
     }
     checkNoBoxes(fakes.dialogs, "the start-up");
-    Table& tblJADUAL = window->tblJADUAL();
+    DayFilterModel& days = window->days();
+    auto currentSession = [&]() -> const Session& {
+        const Session* current = window->editor().currentSession();
+        if (!current) {
+            fail(str("the window shows no session"));
+        }
+        return *current;
+    };
 
     // The positioning at noon, in the middle of Monday's rows, from the first of the day.
-    auto& positions = measure(str("positioning at 12:00 of ~1,430 rows (btnSesStartPosClick)"));
+    auto& positions = measure(str("positioning at 12:00 of ~1,430 rows (skipPassedSessions)"));
     for (int i = 0; i < repetitions; ++i) {
-        tblJADUAL.First();
+        // Back in watch mode at midnight, the bell's cursor stands on the day's first session again.
+        fakes.clock.set(QDateTime(noon.date(), QTime(0, 0)));
+        window->bbtTimerClick();
+        window->bbtTimerClick();
+        fakes.clock.set(noon);
         QCoreApplication::processEvents();
+        if (window->scheduler().nextIndex() != 0) {
+            fail(QStringLiteral("the positioning starts at session %1").arg(window->scheduler().nextIndex()));
+        }
         positions.push_back(msOf([&] {
             window->skipPassedSessions();
             QCoreApplication::processEvents();
         }));
-        const QString at = tblJADUAL.FieldByName(str("SesStart")).Value();
-        if (at != str("12:00:00")) {
-            fail(QStringLiteral("the positioning stopped at %1").arg(at));
+        const RingScheduler& scheduler = window->scheduler();
+        const QTime at = scheduler.dayOver() ? QTime() : scheduler.sessions().at(scheduler.nextIndex()).start;
+        if (at != QTime(12, 0) || currentSession().start != at) {
+            fail(QStringLiteral("the positioning stopped at %1, the window shows %2")
+                     .arg(at.toString(), currentSession().start.toString()));
         }
     }
 
@@ -232,8 +253,8 @@ int run(int argc, char* argv[]) {
             cbDay->setEditText(day);
             QCoreApplication::processEvents();
         }));
-        if (tblJADUAL.RecordCount() < kRows / 7 || tblJADUAL.FieldByName(str("TheDay")).AsString() != day) {
-            fail(QStringLiteral("the filter %1 shows %2 rows").arg(day).arg(tblJADUAL.RecordCount()));
+        if (days.rowCount() < kRows / 7 || currentSession().day != day) {
+            fail(QStringLiteral("the filter %1 shows %2 rows").arg(day).arg(days.rowCount()));
         }
     }
     auto& allSwitches = measure(str("filter switch to \"all\" (10,000 rows shown)"));
@@ -244,8 +265,8 @@ int run(int argc, char* argv[]) {
             cbDay->setEditText(str("all"));
             QCoreApplication::processEvents();
         }));
-        if (tblJADUAL.RecordCount() != kRows) {
-            fail(QStringLiteral("\"all\" shows %1 rows").arg(tblJADUAL.RecordCount()));
+        if (days.rowCount() != kRows) {
+            fail(QStringLiteral("\"all\" shows %1 rows").arg(days.rowCount()));
         }
     }
     checkNoBoxes(fakes.dialogs, "the day filter");
@@ -253,17 +274,17 @@ int run(int argc, char* argv[]) {
     // A post of one changed field, written through to the file before it returns.
     cbDay->setEditText(str("WED"));
     QCoreApplication::processEvents();
-    for (int i = 0; i < 700; ++i) {
-        tblJADUAL.Next();
-    }
-    auto& posts = measure(str("post: Edit, Activity changed, Post (durable)"));
+    window->editor().showRow(700);
+    TimetableModel& timetable = window->timetable();
+    const int row = days.mapToSource(days.index(window->editor().currentRow(), 0)).row();
+    auto& posts = measure(str("post: TimetableModel edit, Activity changed, post (durable)"));
     QString posted;
     for (int i = 0; i < repetitions; ++i) {
         posted = QStringLiteral("Changed activity %1").arg(i);
         posts.push_back(msOf([&] {
-            tblJADUAL.Edit();
-            tblJADUAL.FieldByName(str("Activity")).SetAsString(posted);
-            tblJADUAL.Post();
+            timetable.edit(row);
+            timetable.setFieldText(row, TimetableModel::Activity, posted);
+            timetable.post();
             QCoreApplication::processEvents();
         }));
     }

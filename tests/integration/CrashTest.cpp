@@ -1,5 +1,4 @@
-#include "Database.h"
-#include "Table.h"
+#include "TimetableStore.h"
 #include "support/TempStore.h"
 
 #include <QProcess>
@@ -25,15 +24,13 @@ TEST(Crash, APostedRowSurvivesTheProcessBeingKilled) {
     ASSERT_TRUE(writer.waitForFinished());
     ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit);
 
-    FormatSettings formats;
-    Database db(QStringLiteral("dbVesmora"), formats, nullptr);
-    Table table(db, QStringLiteral("tblJADUAL"), QStringLiteral("jadual"));
-    db.SetDatabaseFileName(store.path());
-    db.SetPassword(TempStore::password());
-    table.Open();
-    ASSERT_EQ(table.RecordCount(), 1);
-    EXPECT_EQ(table.FieldByName(QStringLiteral("Activity")).AsString(), QStringLiteral("survivor"));
-    EXPECT_EQ(table.FieldByName(QStringLiteral("SesStart")).AsDateTime().time(), QTime(10, 0));
+    TimetableStore timetable;
+    timetable.open(store.path(), TempStore::password());
+    const std::vector<Session> sessions = timetable.sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions.front().day, QStringLiteral("WED"));
+    EXPECT_EQ(sessions.front().activity, QStringLiteral("survivor"));
+    EXPECT_EQ(sessions.front().start, QTime(10, 0));
 }
 
 // A writer posting rows one after another is killed at random moments, also in the middle of a
@@ -75,15 +72,11 @@ TEST(Crash, KilledAtRandomMomentsWhilePostingTheFileKeepsEveryPostedRow) {
 
         EXPECT_EQ(store.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"))
             << "round " << round;
-        FormatSettings formats;
-        Database db(QStringLiteral("dbVesmora"), formats, nullptr);
-        Table table(db, QStringLiteral("tblJADUAL"), QStringLiteral("jadual"));
-        db.SetDatabaseFileName(store.path());
-        db.SetPassword(TempStore::password());
-        ASSERT_NO_THROW(table.Open()) << "round " << round;
+        TimetableStore timetable;
+        ASSERT_NO_THROW(timetable.open(store.path(), TempStore::password())) << "round " << round;
         QSet<QString> inFile;
-        for (table.First(); !table.Eof(); table.Next()) {
-            inFile.insert(table.FieldByName(QStringLiteral("Activity")).AsString());
+        for (const Session& session : timetable.sessions()) {
+            inFile.insert(session.activity);
         }
         // The post in flight, if it was whole.
         const QString inFlight = QStringLiteral("%1 %2").arg(name).arg(told);

@@ -1,7 +1,10 @@
-// Posts one row and then waits to be killed, so a test can end it at the worst moment; with --loop
-// it posts numbered rows one after another until it is killed, telling each one posted.
-#include "Database.h"
-#include "Table.h"
+// Posts one row through the timetable model, as the editing form posts it, and then waits to be killed,
+// so a test can end it at the worst moment; with --loop it posts numbered rows one after another until it
+// is killed, telling each one posted.
+#include "Errors.h"
+#include "FormatSettings.h"
+#include "TimetableModel.h"
+#include "TimetableStore.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -17,27 +20,31 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     FormatSettings formats;
-    Database db(QStringLiteral("dbVesmora"), formats, nullptr);
-    Table table(db, QStringLiteral("tblJADUAL"), QStringLiteral("jadual"));
-    db.SetDatabaseFileName(QString::fromLocal8Bit(argv[1]));
-    db.SetPassword(QString::fromLocal8Bit(argv[2]));
-    table.Open();
-    const QString activity = QString::fromLocal8Bit(argv[3]);
-    for (int n = 0;; ++n) {
-        table.Insert();
-        table.FieldByName(QStringLiteral("TheDay")).SetAsString(QStringLiteral("WED"));
-        table.FieldByName(QStringLiteral("SesStart")).SetAsString(QStringLiteral("10:00:00"));
-        table.FieldByName(QStringLiteral("Activity"))
-            .SetAsString(loop ? QStringLiteral("%1 %2").arg(activity).arg(n) : activity);
-        table.Post();
-        if (loop) {
-            std::printf("posted %d\n", n);
-            std::fflush(stdout);
-        } else {
-            std::printf("posted\n");
-            std::fflush(stdout);
-            break;
+    TimetableStore store;
+    TimetableModel model(store, formats);
+    try {
+        store.open(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        model.load();
+        const QString activity = QString::fromLocal8Bit(argv[3]);
+        for (int n = 0;; ++n) {
+            const int row = model.insert(model.rowCount());
+            model.setFieldText(row, TimetableModel::Day, QStringLiteral("WED"));
+            model.setFieldText(row, TimetableModel::Start, QStringLiteral("10:00:00"));
+            model.setFieldText(row, TimetableModel::Activity,
+                               loop ? QStringLiteral("%1 %2").arg(activity).arg(n) : activity);
+            model.post();
+            if (loop) {
+                std::printf("posted %d\n", n);
+                std::fflush(stdout);
+            } else {
+                std::printf("posted\n");
+                std::fflush(stdout);
+                break;
+            }
         }
+    } catch (const Error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
     }
     for (;;) {
         QThread::sleep(60);

@@ -1,8 +1,6 @@
 #include "Text.h"
 #include "ErrorBox.h"
-#include "Errors.h"
 #include "FakeDialogs.h"
-#include "FilterExpression.h"
 
 #include "support/QtPrinters.h"
 
@@ -33,24 +31,6 @@ TEST(ErrorBox, ApplicationTitleComesFromTheProgramFileName) {
     EXPECT_EQ(applicationTitle(QStringLiteral("C:/Program Files/Bell/VESMORA.EXE")),
               QStringLiteral("Vesmora"));
     EXPECT_EQ(applicationTitle(QStringLiteral("/x/Vesmora.v3.exe")), QStringLiteral("Vesmora"));
-}
-
-TEST(FilterExpression, QuotesAndTheAsterisk) {
-    const FilterExpression doubled = FilterExpression::parse(QStringLiteral("TheDay='O''Neil'"), QString());
-    EXPECT_EQ(doubled.fieldName(), QStringLiteral("TheDay"));
-    EXPECT_EQ(doubled.constant(), QStringLiteral("O'Neil"));
-    EXPECT_FALSE(doubled.partial());
-    const FilterExpression partial = FilterExpression::parse(QStringLiteral(" TheDay = \"MO*\" "), QString());
-    EXPECT_TRUE(partial.partial());
-    EXPECT_EQ(partial.constant(), QStringLiteral("MO"));
-    EXPECT_TRUE(FilterExpression::parse(QStringLiteral("  "), QString()).admitsAll());
-    try {
-        FilterExpression::parse(QStringLiteral("TheDay=\"MON\"\""), QStringLiteral("tblJADUAL"));
-        ADD_FAILURE() << "accepted a stray quote";
-    } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("tblJADUAL: Filter 'TheDay=\"MON\"\"'")))
-            << error.message().toStdString();
-    }
 }
 
 } // namespace
