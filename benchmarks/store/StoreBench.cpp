@@ -221,8 +221,8 @@ int run(int argc, char* argv[]) {
     for (int i = 0; i < repetitions; ++i) {
         // Back in watch mode at midnight, the bell's cursor stands on the day's first session again.
         fakes.clock.set(QDateTime(noon.date(), QTime(0, 0)));
-        window->bbtTimerClick();
-        window->bbtTimerClick();
+        window->toggleEditMode();
+        window->toggleEditMode();
         fakes.clock.set(noon);
         QCoreApplication::processEvents();
         if (window->scheduler().nextIndex() != 0) {
