@@ -158,12 +158,31 @@ QString storedText(const QVariant& value) {
     return value.isValid() ? value.toString() : QString();
 }
 
+// A stored time of day, "HH:MM:SS"; anything else reads as no time. Read by hand: the file holds
+// thousands of them, and Qt's format parser is slow for this one fixed form.
+QTime storedTimeOf(const QString& text) {
+    if (text.size() != 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':')) {
+        return QTime();
+    }
+    int parts[3] = {};
+    for (int part = 0; part < 3; ++part) {
+        const QChar tens = text.at(part * 3);
+        const QChar ones = text.at(part * 3 + 1);
+        if (tens < QLatin1Char('0') || tens > QLatin1Char('9') || ones < QLatin1Char('0') ||
+            ones > QLatin1Char('9')) {
+            return QTime();
+        }
+        parts[part] = (tens.unicode() - u'0') * 10 + (ones.unicode() - u'0');
+    }
+    return QTime::isValid(parts[0], parts[1], parts[2]) ? QTime(parts[0], parts[1], parts[2]) : QTime();
+}
+
 Session sessionOf(const QVariantList& row) {
     Session session;
     session.id = row.at(0).toLongLong();
     session.day = storedText(row.at(1));
-    session.start = QTime::fromString(storedText(row.at(2)), kStoredTime);
-    session.stop = QTime::fromString(storedText(row.at(3)), kStoredTime);
+    session.start = storedTimeOf(storedText(row.at(2)));
+    session.stop = storedTimeOf(storedText(row.at(3)));
     session.activity = storedText(row.at(4));
     session.tone1 = storedText(row.at(5));
     session.tone2 = storedText(row.at(6));
@@ -245,7 +264,7 @@ std::vector<Session> TimetableStore::sessions() const {
     if (!ok) {
         throw DatabaseError(kTimetableName, db.lastError());
     }
-    std::sort(result.begin(), result.end(), inWeekOrder);
+    sortInWeekOrder(result);
     return result;
 }
 
@@ -344,9 +363,10 @@ bool TimetableStore::setSetting(const QString& code, const QString& value) {
     return changedRows(db) > 0;
 }
 
-bool inWeekOrder(const Session& a, const Session& b) {
-    const int rankA = StoreSchema::weekdayRank(a.day);
-    const int rankB = StoreSchema::weekdayRank(b.day);
+namespace {
+
+// The order of two sessions whose weekday ranks are known.
+bool inWeekOrder(const Session& a, int rankA, const Session& b, int rankB) {
     if (rankA != rankB) {
         return rankA < rankB;
     }
@@ -360,4 +380,26 @@ bool inWeekOrder(const Session& a, const Session& b) {
         return startA < startB;
     }
     return a.id < b.id;
+}
+
+} // namespace
+
+bool inWeekOrder(const Session& a, const Session& b) {
+    return inWeekOrder(a, StoreSchema::weekdayRank(a.day), b, StoreSchema::weekdayRank(b.day));
+}
+
+void sortInWeekOrder(std::vector<Session>& sessions) {
+    // Each day's rank is found once, not at every comparison.
+    std::vector<std::pair<int, Session>> ranked;
+    ranked.reserve(sessions.size());
+    for (Session& session : sessions) {
+        const int rank = StoreSchema::weekdayRank(session.day);
+        ranked.emplace_back(rank, std::move(session));
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& a, const auto& b) { return inWeekOrder(a.second, a.first, b.second, b.first); });
+    sessions.clear();
+    for (auto& [rank, session] : ranked) {
+        sessions.push_back(std::move(session));
+    }
 }

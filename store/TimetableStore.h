@@ -68,3 +68,5 @@ private:
 // Whether a comes before b in the week order: Monday's to Sunday's, then the other day codes; within a
 // day by code compared as plain text, then by start (none first), then in the order they were added.
 bool inWeekOrder(const Session& a, const Session& b);
+// Puts the sessions into the week order.
+void sortInWeekOrder(std::vector<Session>& sessions);

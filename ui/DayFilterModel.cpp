@@ -9,6 +9,11 @@ DayFilterModel::DayFilterModel(QObject* parent) : QSortFilterProxyModel(parent) 
     setDynamicSortFilter(false);
 }
 
+void DayFilterModel::setSourceModel(QAbstractItemModel* model) {
+    m_timetable = qobject_cast<const TimetableModel*>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 void DayFilterModel::setDayText(const QString& text) {
     if (text == QLatin1String("all")) {
         setFilter(false, QString(), false);
@@ -30,7 +35,7 @@ void DayFilterModel::setFilter(bool filtering, QString code, bool partial) {
     m_filtering = filtering;
     m_code = std::move(code);
     m_partial = partial;
-    invalidateFilter();
+    refilter();
 }
 
 bool DayFilterModel::admits(const QString& day) const {
@@ -44,8 +49,39 @@ bool DayFilterModel::admits(const QString& day) const {
     return m_collator.compare(QStringView(day).left(length), QStringView(m_code).left(length)) == 0;
 }
 
+void DayFilterModel::refilter() {
+    // The rows are mapped afresh, as a new set, rather than compared with those shown before one by one:
+    // a day switch on thousands of rows costs the views no more than a new timetable would.
+    beginResetModel();
+    m_lastDay = nullptr;
+    m_admitted.clear();
+    endResetModel();
+}
+
 bool DayFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    const QVariant day = sourceModel()->index(sourceRow, 0, sourceParent).data(TimetableModel::FilterDayRole);
+    const QString* day = nullptr;
+    QString other;
+    if (m_timetable) {
+        day = m_timetable->filterDay(sourceRow);
+    } else if (const QVariant value =
+                   sourceModel()->index(sourceRow, 0, sourceParent).data(TimetableModel::FilterDayRole);
+               value.isValid()) {
+        other = value.toString();
+        day = &other;
+    }
     // The row being inserted has no day yet and stands where it was inserted.
-    return !day.isValid() || admits(day.toString());
+    if (!day) {
+        return true;
+    }
+    // The rows stand in the week order, so a day's rows follow each other.
+    if (m_lastDay && *m_lastDay == *day) {
+        return m_lastAdmitted;
+    }
+    auto known = m_admitted.constFind(*day);
+    if (known == m_admitted.constEnd()) {
+        known = m_admitted.insert(*day, admits(*day));
+    }
+    m_lastDay = &known.key();
+    m_lastAdmitted = *known;
+    return *known;
 }

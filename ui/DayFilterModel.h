@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QCollator>
+#include <QHash>
 #include <QSortFilterProxyModel>
+
+class TimetableModel;
 
 // The timetable's rows of one day code, or of every day, in the timetable's own order. A row is
 // filtered by its stored day, so that a row being changed stays where it is until it is posted.
@@ -10,6 +13,8 @@ class DayFilterModel : public QSortFilterProxyModel {
 
 public:
     explicit DayFilterModel(QObject* parent = nullptr);
+
+    void setSourceModel(QAbstractItemModel* model) override;
 
     // The day box's text: "all" shows every row; any other text, trimmed, is the day code, quotes and
     // every other sign included; a trailing "*" compares only as many characters as the shorter has.
@@ -25,7 +30,7 @@ public:
     bool admits(const QString& day) const;
 
     // The rows shown again after the timetable changed.
-    void refilter() { invalidateFilter(); }
+    void refilter();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -37,4 +42,10 @@ private:
     bool m_filtering = false;
     QString m_code;
     bool m_partial = false;
+    // Whether each day met so far is shown: a timetable has few codes, and the comparison is slow.
+    mutable QHash<QString, bool> m_admitted;
+    // The day of the row filtered last, a key of m_admitted, and whether it is shown.
+    mutable const QString* m_lastDay = nullptr;
+    mutable bool m_lastAdmitted = false;
+    const TimetableModel* m_timetable = nullptr;
 };

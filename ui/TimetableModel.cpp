@@ -89,6 +89,13 @@ int TimetableModel::rowOf(qint64 id) const {
     return -1;
 }
 
+const QString* TimetableModel::filterDay(int row) const {
+    if (m_state == State::Insert && row == m_changed) {
+        return nullptr;
+    }
+    return &m_sessions.at(static_cast<size_t>(row)).day;
+}
+
 QString TimetableModel::fieldText(int row, int column) const {
     const Session& shown = session(row);
     if (isTimeColumn(column)) {

@@ -38,6 +38,8 @@ public:
     const Session& session(int row) const;
     // The row of the stored session with that id, or -1.
     int rowOf(qint64 id) const;
+    // The day a row is filtered by (see FilterDayRole); nullptr for the row being inserted.
+    const QString* filterDay(int row) const;
     // A field as the form shows it: times in the long time format, empty for none.
     QString fieldText(int row, int column) const;
 

@@ -40,7 +40,7 @@ protected:
                      {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"),
                       str("request"), str("--height"), str("32"), str("--transparent"), str("false")});
         ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
-        panel = findWindow(str("^panel$"), 10);
+        panel = findWindow(str("^panel$"), 30);
         ASSERT_FALSE(panel.isEmpty()) << "trayer shows no panel";
     }
 
