@@ -114,26 +114,12 @@ QString storedTime(const QTime& time) {
     return time.isValid() ? time.toString(kStoredTime) : QString();
 }
 
-// A session's values in the order of StoreSchema::kTimetableFields, its times as the file stores them.
-QStringList storedValues(const Session& session) {
-    return {session.day,
-            storedTime(session.start),
-            storedTime(session.stop),
-            session.activity,
-            session.tone1,
-            session.tone2,
-            session.media,
-            session.text,
-            session.wav,
-            session.mp3};
-}
-
 bool isTimeField(const QString& field) {
     return field == QLatin1String("SesStart") || field == QLatin1String("SesStop");
 }
 
 void checkSession(const Limits& limits, const Session& session) {
-    const QStringList values = storedValues(session);
+    const QStringList values = storedFields(session);
     for (qsizetype i = 0; i < values.size(); ++i) {
         checkText(limits, timetablePart(), StoreSchema::kTimetableFields.at(i), values.at(i));
     }
@@ -146,7 +132,7 @@ QVariant boundText(const QString& text) {
 
 QVariantList boundValues(const Session& session) {
     QVariantList bound;
-    const QStringList values = storedValues(session);
+    const QStringList values = storedFields(session);
     for (qsizetype i = 0; i < values.size(); ++i) {
         const bool noTime = isTimeField(StoreSchema::kTimetableFields.at(i)) && values.at(i).isEmpty();
         bound << (noTime ? QVariant() : boundText(values.at(i)));
@@ -402,4 +388,17 @@ void sortInWeekOrder(std::vector<Session>& sessions) {
     for (auto& [rank, session] : ranked) {
         sessions.push_back(std::move(session));
     }
+}
+
+QStringList storedFields(const Session& session) {
+    return {session.day,
+            storedTime(session.start),
+            storedTime(session.stop),
+            session.activity,
+            session.tone1,
+            session.tone2,
+            session.media,
+            session.text,
+            session.wav,
+            session.mp3};
 }

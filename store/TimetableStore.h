@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -68,5 +69,8 @@ private:
 // Whether a comes before b in the week order: Monday's to Sunday's, then the other day codes; within a
 // day by code compared as plain text, then by start (none first), then in the order they were added.
 bool inWeekOrder(const Session& a, const Session& b);
+// A session's fields in the order of StoreSchema::kTimetableFields, as the file stores them: times as
+// "HH:MM:SS", none as empty.
+QStringList storedFields(const Session& session);
 // Puts the sessions into the week order.
 void sortInWeekOrder(std::vector<Session>& sessions);

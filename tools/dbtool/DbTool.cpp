@@ -80,24 +80,6 @@ void openStore(TimetableStore& store, const QString& folder, const QString& pass
     store.open(folderPath(folder) + StoreSchema::kFileName, password);
 }
 
-QString csvTimeText(const QTime& time) {
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
-}
-
-// A session's fields in the order of StoreSchema::kTimetableFields, as the CSV file has them.
-QStringList csvFields(const Session& session) {
-    return {session.day,
-            csvTimeText(session.start),
-            csvTimeText(session.stop),
-            session.activity,
-            session.tone1,
-            session.tone2,
-            session.media,
-            session.text,
-            session.wav,
-            session.mp3};
-}
-
 // One CSV record read for the timetable: the session, or the reason it cannot be stored, and what the
 // session will never do.
 struct ReadRecord {
@@ -330,7 +312,7 @@ int DbTool::exportCsv(const QString& folder, const QString& password) {
     const std::vector<Session> sessions = store.sessions();
     m_out << CsvWriter::record(StoreSchema::kTimetableFields);
     for (const Session& session : sessions) {
-        m_out << CsvWriter::record(csvFields(session));
+        m_out << CsvWriter::record(storedFields(session));
     }
     m_out.flush();
     return 0;
