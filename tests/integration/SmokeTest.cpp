@@ -34,14 +34,20 @@ protected:
     // trayer, a system-tray host, at the screen's top right; its panel window.
     void startTray(QString& panel) {
         ASSERT_NO_FATAL_FAILURE(startDisplay());
-        m_tray.setStandardOutputFile(QProcess::nullDevice());
-        m_tray.setStandardErrorFile(QProcess::nullDevice());
+        const QString log = folder() + str("/trayer.log");
+        m_tray.setStandardOutputFile(log);
+        m_tray.setStandardErrorFile(log, QIODevice::Append);
         m_tray.start(str("trayer"),
                      {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"),
                       str("request"), str("--height"), str("32"), str("--transparent"), str("false")});
         ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
         panel = findWindow(str("^panel$"), 30);
-        ASSERT_FALSE(panel.isEmpty()) << "trayer shows no panel";
+        if (panel.isEmpty()) {
+            QFile said(log);
+            said.open(QIODevice::ReadOnly);
+            FAIL() << "trayer shows no panel; it " << (m_tray.state() == QProcess::Running ? "runs" : "ended")
+                   << " and said: " << said.readAll().toStdString();
+        }
     }
 
     // The program's icon: its window embedded in the panel, looked for over some seconds.
