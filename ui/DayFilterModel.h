@@ -26,6 +26,8 @@ public:
     // The code compared, without a trailing "*".
     const QString& dayCode() const { return m_code; }
     bool partial() const { return m_partial; }
+    // The timetable's row shown at that place, or -1.
+    int sourceRow(int row) const { return mapToSource(index(row, 0)).row(); }
     // Whether a row of that day is shown.
     bool admits(const QString& day) const;
 

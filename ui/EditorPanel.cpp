@@ -170,7 +170,7 @@ int EditorPanel::rowCount() const {
 }
 
 int EditorPanel::sourceRow(int row) const {
-    return m_days.mapToSource(m_days.index(row, 0)).row();
+    return m_days.sourceRow(row);
 }
 
 int EditorPanel::rowOfSession(qint64 id) const {
@@ -356,10 +356,6 @@ void EditorPanel::completeChangeAtEnd() {
     } catch (const Error&) {
         // Nothing more can be told while the program ends.
     }
-}
-
-void EditorPanel::reloaded() {
-    showCurrent();
 }
 
 bool EditorPanel::beginEdit() {

@@ -53,8 +53,6 @@ public:
     void completeChange();
     // As the program ends: what could be handed over is written, a refusal having been shown.
     void completeChangeAtEnd();
-    // The file has been read again: the current row stays on its session where it can.
-    void reloaded();
 
     // The navigator's actions, and the form's buttons beside them.
     void moveTo(int row);

@@ -245,7 +245,7 @@ std::vector<Session> MainWindow::todaysSessions() const {
     const int count = m_days.rowCount();
     sessions.reserve(count);
     for (int row = 0; row < count; ++row) {
-        sessions.push_back(m_timetable.session(m_days.mapToSource(m_days.index(row, 0)).row()));
+        sessions.push_back(m_timetable.session(m_days.sourceRow(row)));
     }
     return sessions;
 }
@@ -261,7 +261,7 @@ void MainWindow::showSchedulerCursor() {
 
 void MainWindow::showNextSession() {
     const int row = m_editor->currentRow();
-    const int source = row < 0 ? -1 : m_days.mapToSource(m_days.index(row, 0)).row();
+    const int source = row < 0 ? -1 : m_days.sourceRow(row);
     ui->dbeNextSesStart->setText(source < 0 ? QString()
                                             : m_timetable.fieldText(source, TimetableModel::Start));
     ui->dbeNextActivity->setText(source < 0 ? QString()
@@ -327,7 +327,7 @@ QString MainWindow::timetableFragment() const {
     QJsonArray sessions;
     const int count = m_days.rowCount();
     for (int row = 0; row < count; ++row) {
-        const int source = m_days.mapToSource(m_days.index(row, 0)).row();
+        const int source = m_days.sourceRow(row);
         sessions.append(QJsonObject{
             {QStringLiteral("start"), m_timetable.fieldText(source, TimetableModel::Start)},
             {QStringLiteral("stop"), m_timetable.fieldText(source, TimetableModel::Stop)},

@@ -42,7 +42,7 @@ protected:
         if (at < 0) {
             return QString();
         }
-        const int source = w->days().mapToSource(w->days().index(at, 0)).row();
+        const int source = w->days().sourceRow(at);
         return w->timetable().fieldText(
             source, static_cast<int>(StoreSchema::kTimetableFields.indexOf(QString::fromUtf8(name))));
     }

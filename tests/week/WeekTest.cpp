@@ -328,7 +328,7 @@ private:
         DayFilterModel& days = w->days();
         TimetableModel& timetable = w->timetable();
         for (int row = 0; row < days.rowCount(); ++row) {
-            const int source = days.mapToSource(days.index(row, 0)).row();
+            const int source = days.sourceRow(row);
             if (timetable.fieldText(source, TimetableModel::Activity) == v.renamed) {
                 w->editor().moveTo(row);
                 timetable.edit(source);
