@@ -42,5 +42,6 @@ std::unique_ptr<Voice> QtSpeech::createVoice() {
         throw SpeechError(reason.isEmpty() ? QStringLiteral("The text-to-speech engine did not start.")
                                            : reason);
     }
-    return std::make_unique<QtVoice>(std::move(engine), m_voiceThatSpoke);
+    return std::make_unique<QtVoice>(
+        std::move(engine), [] { return std::make_unique<QTextToSpeech>(); }, m_voiceThatSpoke);
 }

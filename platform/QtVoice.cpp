@@ -22,8 +22,10 @@ QString errorText(const QTextToSpeech& engine) {
 
 } // namespace
 
-QtVoice::QtVoice(std::unique_ptr<QTextToSpeech> engine, std::shared_ptr<QString> voiceThatSpoke)
-    : m_engine(std::move(engine)), m_voiceThatSpoke(std::move(voiceThatSpoke)) {}
+QtVoice::QtVoice(std::unique_ptr<QTextToSpeech> engine, EngineFactory newEngine,
+                 std::shared_ptr<QString> voiceThatSpoke)
+    : m_newEngine(std::move(newEngine)), m_engine(std::move(engine)),
+      m_voiceThatSpoke(std::move(voiceThatSpoke)) {}
 
 QtVoice::~QtVoice() = default;
 
@@ -46,7 +48,18 @@ void QtVoice::speak(const QString& text) {
         voices.append(m_engine->voice());
     }
     QString firstFailure;
+    bool failedBefore = false;
     for (const QVoice& voice : std::as_const(voices)) {
+        if (failedBefore) {
+            // An engine that failed goes on reporting that failure's end late, in among the states
+            // of the next text, and then never reports the next text as spoken. The old one goes
+            // first: the engines share the voices, and an engine's end frees them.
+            m_engine.reset();
+            m_engine = m_newEngine();
+            if (m_engine->state() == QTextToSpeech::Error) {
+                break;
+            }
+        }
         if (!(m_engine->voice() == voice)) {
             m_engine->setVoice(voice);
         }
@@ -61,6 +74,7 @@ void QtVoice::speak(const QString& text) {
         if (firstFailure.isEmpty()) {
             firstFailure = attempt.failure;
         }
+        failedBefore = true;
     }
     throw SpeechError(firstFailure);
 }

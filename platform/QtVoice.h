@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTextToSpeech;
@@ -11,8 +12,12 @@ class QTextToSpeech;
 // A voice whose Speak blocks the thread, like the program's other fixed waits, until the text is spoken.
 class QtVoice : public Voice {
 public:
-    // voiceThatSpoke names the engine voice to try first, and is set to the one that speaks.
-    QtVoice(std::unique_ptr<QTextToSpeech> engine, std::shared_ptr<QString> voiceThatSpoke);
+    using EngineFactory = std::function<std::unique_ptr<QTextToSpeech>()>;
+
+    // voiceThatSpoke names the engine voice to try first, and is set to the one that speaks; a voice
+    // tried after a failure speaks on an engine of its own from newEngine.
+    QtVoice(std::unique_ptr<QTextToSpeech> engine, EngineFactory newEngine,
+            std::shared_ptr<QString> voiceThatSpoke);
     ~QtVoice() override;
 
     void speak(const QString& text) override;
@@ -25,6 +30,7 @@ private:
     };
     Attempt speakOnce(const QString& text);
 
+    EngineFactory m_newEngine;
     std::unique_ptr<QTextToSpeech> m_engine;
     std::shared_ptr<QString> m_voiceThatSpoke;
 };
