@@ -59,6 +59,9 @@ void DayFilterModel::refilter() {
 }
 
 bool DayFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (!m_filtering) {
+        return true;
+    }
     const QString* day = nullptr;
     QString other;
     if (m_timetable) {
