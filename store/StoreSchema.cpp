@@ -38,6 +38,25 @@ QStringList creationStatements() {
     };
 }
 
+QStringList calendarStatements() {
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS kalendar ("
+                           "TheDate DATE PRIMARY KEY, "
+                           "TheDay VARCHAR(10) NOT NULL, "
+                           "Note VARCHAR(255) NOT NULL DEFAULT '')")};
+}
+
+QStringList historyStatements() {
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS riwayat ("
+                           "RangAt DATETIME NOT NULL, "
+                           "SesStart TIME, "
+                           "TheDay VARCHAR(10) NOT NULL DEFAULT '', "
+                           "Activity VARCHAR(255) NOT NULL DEFAULT '', "
+                           "Outcome VARCHAR(20) NOT NULL, "
+                           "LateMs INTEGER NOT NULL DEFAULT 0, "
+                           "Detail VARCHAR(1000) NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS iRangAt ON riwayat (RangAt)")};
+}
+
 QString createFile(const QString& path, const QString& password) {
     if (QFile::exists(path)) {
         return QStringLiteral("the file exists already");

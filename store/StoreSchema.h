@@ -11,6 +11,8 @@ inline const QString kTimetable = QStringLiteral("jadual");
 inline const QString kSettings = QStringLiteral("setingan");
 inline const QString kSettingCode = QStringLiteral("KODE");
 inline const QString kSettingValue = QStringLiteral("HASIL");
+inline const QString kCalendar = QStringLiteral("kalendar");
+inline const QString kHistory = QStringLiteral("riwayat");
 
 // The timetable's fields in their order, which is also the grid's column order.
 inline const QStringList kTimetableFields = {QStringLiteral("TheDay"),  QStringLiteral("SesStart"),
@@ -29,6 +31,10 @@ int weekdayRank(const QString& code);
 
 // The statements that make a new, empty file with both tables, both indexes and the two settings rows.
 QStringList creationStatements();
+
+// The calendar's and the history's tables, each made when it is first written to.
+QStringList calendarStatements();
+QStringList historyStatements();
 
 // Makes a new file keyed with the password; the reason when it cannot, else empty. An existing file is
 // never touched.

@@ -13,7 +13,11 @@ namespace {
 const QString kDatabaseName = QStringLiteral("dbVesmora");
 const QString kTimetableName = QStringLiteral("tblJADUAL");
 const QString kSettingsName = QStringLiteral("tblSETINGAN");
+const QString kCalendarName = QStringLiteral("tblKALENDAR");
+const QString kHistoryName = QStringLiteral("tblRIWAYAT");
 const QString kStoredTime = QStringLiteral("HH:mm:ss");
+const QString kStoredDate = QStringLiteral("yyyy-MM-dd");
+const QString kStoredDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // A table of the file as the program opens it: the name its errors carry, the index it is read in and
 // the columns it needs.
@@ -138,6 +142,81 @@ QVariantList boundValues(const Session& session) {
         bound << (noTime ? QVariant() : boundText(values.at(i)));
     }
     return bound;
+}
+
+// A table made when it is first written to: its columns' limits, made first if it is missing.
+Limits tableMadeOnWrite(SqlCipherDatabase& engine, const TablePart& part, const QStringList& statements) {
+    if (!engine.tableExists(part.table)) {
+        for (const QString& statement : statements) {
+            if (!engine.exec(statement)) {
+                throw DatabaseError(part.component, engine.lastError());
+            }
+        }
+    }
+    Limits limits;
+    for (const SqlCipherDatabase::Column& column : engine.columns(part.table)) {
+        limits.push_back({column.name, declaredLength(column.declaredType)});
+    }
+    for (const QString& field : part.fields) {
+        if (!findColumn(limits, field)) {
+            throw fieldNotFound(part, field);
+        }
+    }
+    return limits;
+}
+
+const TablePart& calendarPart() {
+    static const TablePart part{
+        kCalendarName,
+        StoreSchema::kCalendar,
+        QString(),
+        {QStringLiteral("TheDate"), QStringLiteral("TheDay"), QStringLiteral("Note")}};
+    return part;
+}
+
+const TablePart& historyPart() {
+    static const TablePart part{kHistoryName,
+                                StoreSchema::kHistory,
+                                QStringLiteral("iRangAt"),
+                                {QStringLiteral("RangAt"), QStringLiteral("SesStart"),
+                                 QStringLiteral("TheDay"), QStringLiteral("Activity"),
+                                 QStringLiteral("Outcome"), QStringLiteral("LateMs"),
+                                 QStringLiteral("Detail")}};
+    return part;
+}
+
+void checkEntry(const Limits& limits, const CalendarEntry& entry) {
+    if (!entry.date.isValid()) {
+        throw DatabaseError(kCalendarName, QStringLiteral("Invalid date"));
+    }
+    if (entry.day.trimmed().isEmpty()) {
+        throw DatabaseError(kCalendarName, QStringLiteral("Field 'TheDay' must have a value"));
+    }
+    checkText(limits, calendarPart(), QStringLiteral("TheDay"), entry.day);
+    checkText(limits, calendarPart(), QStringLiteral("Note"), entry.note);
+}
+
+// The text cut to what the column holds, counted as the file counts characters.
+QString fitted(const Limits& limits, const QString& column, const QString& text) {
+    const ColumnLimit* found = findColumn(limits, column);
+    if (!found || found->length <= 0) {
+        return text;
+    }
+    const QList<uint> characters = QStringView(text).toUcs4();
+    if (characters.size() <= found->length) {
+        return text;
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), found->length);
+}
+
+void checkRange(const QDate& from, const QDate& to) {
+    if (!from.isValid() || !to.isValid()) {
+        throw DatabaseError(kCalendarName, QStringLiteral("Invalid date"));
+    }
+    if (to < from) {
+        throw DatabaseError(kCalendarName, QStringLiteral("The range ends on %1, before it begins on %2")
+                                               .arg(to.toString(kStoredDate), from.toString(kStoredDate)));
+    }
 }
 
 QString storedText(const QVariant& value) {
@@ -347,6 +426,156 @@ bool TimetableStore::setSetting(const QString& code, const QString& value) {
         throw DatabaseError(kSettingsName, db.lastError());
     }
     return changedRows(db) > 0;
+}
+
+std::optional<CalendarEntry> TimetableStore::calendarEntry(const QDate& date) const {
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    std::vector<CalendarEntry> entries = calendar(date, date);
+    if (entries.empty()) {
+        return std::nullopt;
+    }
+    return entries.front();
+}
+
+std::vector<CalendarEntry> TimetableStore::calendar(const QDate& from, const QDate& to) const {
+    SqlCipherDatabase& db = engine(kCalendarName);
+    std::vector<CalendarEntry> entries;
+    if (!db.tableExists(StoreSchema::kCalendar)) {
+        return entries;
+    }
+    QString sql = QStringLiteral("SELECT TheDate, TheDay, Note FROM kalendar");
+    QVariantList values;
+    if (from.isValid() && to.isValid()) {
+        sql += QStringLiteral(" WHERE TheDate BETWEEN ? AND ?");
+        values << from.toString(kStoredDate) << to.toString(kStoredDate);
+    }
+    sql += QStringLiteral(" ORDER BY TheDate");
+    const bool ok = db.query(sql, values, [&](const QVariantList& row) {
+        entries.push_back({QDate::fromString(storedText(row.at(0)), kStoredDate), storedText(row.at(1)),
+                           storedText(row.at(2))});
+    });
+    if (!ok) {
+        throw DatabaseError(kCalendarName, db.lastError());
+    }
+    return entries;
+}
+
+QString TimetableStore::dayCode(const QDate& date) const {
+    if (const std::optional<CalendarEntry> entry = calendarEntry(date)) {
+        return entry->day;
+    }
+    return StoreSchema::kDayCodes.at(date.dayOfWeek() % 7);
+}
+
+void TimetableStore::markDays(const QDate& from, const QDate& to, const QString& day, const QString& note) {
+    checkRange(from, to);
+    std::vector<CalendarEntry> entries;
+    for (QDate date = from; date <= to; date = date.addDays(1)) {
+        entries.push_back({date, day, note});
+    }
+    writeCalendar(entries, {}, {});
+}
+
+void TimetableStore::clearDays(const QDate& from, const QDate& to) {
+    checkRange(from, to);
+    writeCalendar({}, from, to);
+}
+
+void TimetableStore::setCalendarEntries(const std::vector<CalendarEntry>& entries) {
+    writeCalendar(entries, {}, {});
+}
+
+void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
+                                   const QDate& clearTo) {
+    SqlCipherDatabase& db = engine(kCalendarName);
+    if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        throw DatabaseError(kCalendarName, db.lastError());
+    }
+    try {
+        const Limits limits = tableMadeOnWrite(db, calendarPart(), StoreSchema::calendarStatements());
+        for (const CalendarEntry& entry : entries) {
+            checkEntry(limits, entry);
+        }
+        bool ok = !clearFrom.isValid() ||
+                  db.exec(QStringLiteral("DELETE FROM kalendar WHERE TheDate BETWEEN ? AND ?"),
+                          {clearFrom.toString(kStoredDate), clearTo.toString(kStoredDate)});
+        for (auto entry = entries.begin(); ok && entry != entries.end(); ++entry) {
+            ok = db.exec(
+                QStringLiteral("INSERT OR REPLACE INTO kalendar (TheDate, TheDay, Note) VALUES (?, ?, ?)"),
+                {entry->date.toString(kStoredDate), entry->day, boundText(entry->note)});
+        }
+        ok = ok && db.exec(QStringLiteral("COMMIT"));
+        if (!ok) {
+            throw DatabaseError(kCalendarName, db.lastError());
+        }
+    } catch (...) {
+        db.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void TimetableStore::record(const RingRecord& record) {
+    SqlCipherDatabase& db = engine(kHistoryName);
+    const Limits limits = tableMadeOnWrite(db, historyPart(), StoreSchema::historyStatements());
+    const bool ok = db.exec(
+        QStringLiteral("INSERT INTO riwayat (RangAt, SesStart, TheDay, Activity, Outcome, LateMs, Detail) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {record.at.toString(kStoredDateTime),
+         record.start.isValid() ? QVariant(storedTime(record.start)) : QVariant(),
+         boundText(fitted(limits, QStringLiteral("TheDay"), record.day)),
+         boundText(fitted(limits, QStringLiteral("Activity"), record.activity)),
+         boundText(fitted(limits, QStringLiteral("Outcome"), record.outcome)), QVariant(record.lateMs),
+         boundText(fitted(limits, QStringLiteral("Detail"), record.detail))});
+    if (!ok) {
+        throw DatabaseError(kHistoryName, db.lastError());
+    }
+}
+
+std::vector<RingRecord> TimetableStore::history(const QDate& from, const QDate& to) const {
+    SqlCipherDatabase& db = engine(kHistoryName);
+    std::vector<RingRecord> records;
+    if (!db.tableExists(StoreSchema::kHistory)) {
+        return records;
+    }
+    QString sql =
+        QStringLiteral("SELECT RangAt, SesStart, TheDay, Activity, Outcome, LateMs, Detail FROM riwayat");
+    QVariantList values;
+    QStringList conditions;
+    if (from.isValid()) {
+        conditions << QStringLiteral("RangAt >= ?");
+        values << from.toString(kStoredDate);
+    }
+    if (to.isValid()) {
+        conditions << QStringLiteral("RangAt < ?");
+        values << to.addDays(1).toString(kStoredDate);
+    }
+    if (!conditions.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+    // Within one second, and in the hour summer time repeats, the later record was written later.
+    sql += QStringLiteral(" ORDER BY RangAt DESC, rowid DESC");
+    const bool ok = db.query(sql, values, [&](const QVariantList& row) {
+        records.push_back({QDateTime::fromString(storedText(row.at(0)), kStoredDateTime),
+                           storedTimeOf(storedText(row.at(1))), storedText(row.at(2)), storedText(row.at(3)),
+                           storedText(row.at(4)), row.at(5).toLongLong(), storedText(row.at(6))});
+    });
+    if (!ok) {
+        throw DatabaseError(kHistoryName, db.lastError());
+    }
+    return records;
+}
+
+qint64 TimetableStore::pruneHistory(const QDate& before) {
+    SqlCipherDatabase& db = engine(kHistoryName);
+    if (!db.tableExists(StoreSchema::kHistory)) {
+        return 0;
+    }
+    if (!db.exec(QStringLiteral("DELETE FROM riwayat WHERE RangAt < ?"), {before.toString(kStoredDate)})) {
+        throw DatabaseError(kHistoryName, db.lastError());
+    }
+    return changedRows(db);
 }
 
 namespace {

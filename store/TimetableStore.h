@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Calendar.h"
 #include "Session.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,8 @@
 
 class SqlCipherDatabase;
 
-// The encrypted timetable file: its sessions as records in the week order and its saved settings.
+// The encrypted timetable file: its sessions as records in the week order, its saved settings, its
+// calendar of days off and special days, and the history of what rang.
 // Every change is written to the file at once, once each text is found to fit the column the file
 // declares, so a refused change leaves the file as it was. Errors are DatabaseErrors with the texts
 // users know, each led by the part that raised it: "dbVesmora: ", "tblJADUAL: " or "tblSETINGAN: ".
@@ -57,10 +60,36 @@ public:
     // Stores the value in the settings row of that code; false, and nothing written, when there is none.
     bool setSetting(const QString& code, const QString& value);
 
+    // The calendar. A file made without its table has no entries; the first change adds the table.
+    // Its errors are led by "tblKALENDAR: ".
+    std::optional<CalendarEntry> calendarEntry(const QDate& date) const;
+    // The entries in date order; with dates given, those from the first to the last, both included.
+    std::vector<CalendarEntry> calendar(const QDate& from = {}, const QDate& to = {}) const;
+    // The day code that rings on that date: the calendar's, else the weekday's.
+    QString dayCode(const QDate& date) const;
+    // In one transaction, every date from..to (both included) given that code and note. A bad date, a
+    // range that ends before it begins, an empty code or a text too long for its column is refused
+    // and nothing is written.
+    void markDays(const QDate& from, const QDate& to, const QString& day, const QString& note);
+    // In one transaction, the entries from..to removed.
+    void clearDays(const QDate& from, const QDate& to);
+    // In one transaction, each entry written over that date's, all checked first.
+    void setCalendarEntries(const std::vector<CalendarEntry>& entries);
+
+    // The history of rings. The first record adds its table; a text too long for its column is cut.
+    // Its errors are led by "tblRIWAYAT: ".
+    void record(const RingRecord& record);
+    // Newest first; with dates given, those of the days from..to, both included.
+    std::vector<RingRecord> history(const QDate& from = {}, const QDate& to = {}) const;
+    // Removes the records of the days before that date; how many.
+    qint64 pruneHistory(const QDate& before);
+
 private:
     // The open file; a closed one is the error of the part that asked.
     SqlCipherDatabase& engine(const QString& part) const;
     void writeAll(const std::vector<Session>& sessions, bool replace);
+    void writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
+                       const QDate& clearTo);
 
     QString m_path;
     std::unique_ptr<SqlCipherDatabase> m_engine;
