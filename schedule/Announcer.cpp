@@ -26,7 +26,17 @@ Announcer::Announcer(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speec
       m_title(std::move(title)) {}
 
 void Announcer::showNotice(const QString& text) {
+    m_errors << text;
     m_dialogs.showNotice(m_title, text);
+}
+
+QString Announcer::lastRingDetail() const {
+    QString detail =
+        m_played.isEmpty() ? QStringLiteral("nothing played") : m_played.join(QStringLiteral(", "));
+    for (const QString& error : m_errors) {
+        detail += QStringLiteral("; error: ") + error;
+    }
+    return detail;
 }
 
 template <typename Step> void Announcer::reportingSoundErrors(Step&& step) {
@@ -41,6 +51,8 @@ template <typename Step> void Announcer::reportingSoundErrors(Step&& step) {
 }
 
 std::unique_ptr<Voice> Announcer::announce(const Session& session) {
+    m_played.clear();
+    m_errors.clear();
     std::unique_ptr<Voice> voice;
     playTone(session.tone1);
     if (session.media == QLatin1String("T")) {
@@ -49,8 +61,12 @@ std::unique_ptr<Voice> Announcer::announce(const Session& session) {
             try {
                 voice = m_speech.createVoice();
                 voice->speak(text);
-            } catch (...) {
+                m_played << QStringLiteral("speech \"%1\"").arg(text);
+            } catch (const std::exception& error) {
                 // Without speech the announcement is silent; the ring goes on.
+                m_errors << QStringLiteral("speech: ") + QString::fromUtf8(error.what());
+            } catch (...) {
+                m_errors << QStringLiteral("speech failed");
             }
         }
     } else if (session.media == QLatin1String("W")) {
@@ -73,13 +89,18 @@ void Announcer::playFile(const QString& name) {
     }
     reportingSoundErrors([&] {
         m_sound.play(path);
+        m_played << name;
         m_clock.sleep(kFileWaitMs);
     });
 }
 
 void Announcer::playMp3(const QString& name) {
-    // A missing MP3 file is passed over without a word.
-    if (name.isEmpty() || !fileExists(m_folder + name)) {
+    // A missing MP3 file is passed over without a word, and only the history tells of it.
+    if (name.isEmpty()) {
+        return;
+    }
+    if (!fileExists(m_folder + name)) {
+        m_errors << QStringLiteral("file ") + name + QStringLiteral(" not found.");
         return;
     }
     reportingSoundErrors([&] {
@@ -87,6 +108,7 @@ void Announcer::playMp3(const QString& name) {
         m_media.setFileName(m_folder + name);
         m_media.open();
         m_media.play();
+        m_played << name;
         m_clock.sleep(kFileWaitMs);
     });
 }
@@ -103,6 +125,7 @@ void Announcer::playTone(const QString& tone) {
     }
     reportingSoundErrors([&] {
         m_sound.play(path);
+        m_played << name + kToneExtension;
         m_clock.sleep(kToneWaitMs);
     });
 }

@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] std::unique_ptr<Voice> announce(const Session& session);
     // A tone by its name without ".wav"; nothing for a blank name.
     void playTone(const QString& tone);
+    // What the last announce played, then any error shown or met, for the ring's history.
+    QString lastRingDetail() const;
 
 private:
     void playFile(const QString& name);
@@ -46,4 +49,6 @@ private:
     Dialogs& m_dialogs;
     QString m_title;
     QString m_folder;
+    QStringList m_played;
+    QStringList m_errors;
 };

@@ -19,14 +19,25 @@ qint64 lateness(const QDateTime& now, qint64 wallSeconds) {
 
 } // namespace
 
-void RingScheduler::startDay(QDate date, std::vector<Session> sessions) {
+void RingScheduler::startDay(QDate date, std::vector<Session> sessions, bool dayOff) {
     m_date = date;
     m_sessions = std::move(sessions);
     m_next = 0;
+    m_dayOff = dayOff;
+    m_rung.clear();
 }
 
 int RingScheduler::cursorRow() const {
-    return m_sessions.empty() ? -1 : std::min(m_next, static_cast<int>(m_sessions.size()) - 1);
+    if (m_dayOff || m_sessions.empty()) {
+        return -1;
+    }
+    return std::min(m_next, static_cast<int>(m_sessions.size()) - 1);
+}
+
+RingScheduler::Miss RingScheduler::missOf(const Session& session, const QString& reason,
+                                          const QDateTime& now) const {
+    const qint64 late = lateness(now, wallSecond(now.date(), now.time()) - startSecond(session));
+    return Miss{session, m_dayOff ? RingOutcome::kDayOff : reason, late * 1000 + now.time().msec()};
 }
 
 qint64 RingScheduler::startSecond(const Session& session) const {
@@ -34,20 +45,30 @@ qint64 RingScheduler::startSecond(const Session& session) const {
     return wallSecond(m_date, session.start.isValid() ? session.start : QTime(0, 0));
 }
 
-void RingScheduler::skipPassedSessions(const QDateTime& now, int graceSeconds) {
+RingScheduler::Misses RingScheduler::skipPassedSessions(const QDateTime& now, const QString& reason,
+                                                        int graceSeconds) {
     const qint64 from = wallSecond(now.date(), now.time()) - graceSeconds;
-    while (!dayOver() && startSecond(m_sessions[m_next]) < from) {
+    Misses passed;
+    while (!pastLast() && startSecond(m_sessions[m_next]) < from) {
+        const Session& session = m_sessions[m_next];
+        // A session without a start never rings, and one examined before was rung or missed then.
+        if (session.start.isValid() && startSecond(session) > m_examinedUpTo && !rungBefore(session)) {
+            passed.push_back(missOf(session, reason, now));
+        }
         ++m_next;
     }
     // Sessions before this second are passed over; one starting in it is still to come.
     m_examinedUpTo = std::max(m_examinedUpTo, from - 1);
+    return passed;
 }
 
-void RingScheduler::resume(std::vector<Session> sessions, const QDateTime& now) {
+RingScheduler::Misses RingScheduler::resume(std::vector<Session> sessions, const QDateTime& now,
+                                            bool dayOff) {
     m_sessions = std::move(sessions);
     m_next = 0;
+    m_dayOff = dayOff;
     noticeClockSetBack(now);
-    skipPassedSessions(now, kGraceSeconds);
+    return skipPassedSessions(now, RingOutcome::kEditing, kGraceSeconds);
 }
 
 bool RingScheduler::noticeClockSetBack(const QDateTime& now) {
@@ -57,21 +78,24 @@ bool RingScheduler::noticeClockSetBack(const QDateTime& now) {
     m_lastTick = now;
     if (setBack) {
         m_examinedUpTo = wallSecond(now.date(), now.time()) - 1;
+        m_rung.clear();
     }
     return setBack;
 }
 
 RingScheduler::Tick RingScheduler::tick(const QDateTime& now) {
+    Tick result;
     if (noticeClockSetBack(now) && now.date() == m_date) {
         // As at start-up: the sessions from now on ring at their time.
         m_next = 0;
         skipPassedSessions(now);
     }
     if (now.date() != m_date) {
-        return Tick{true, std::nullopt};
+        result.newDay = true;
+        return result;
     }
     const qint64 nowSecond = wallSecond(now.date(), now.time());
-    for (; !dayOver(); ++m_next) {
+    for (; !pastLast(); ++m_next) {
         const Session& session = m_sessions[m_next];
         if (!session.start.isValid()) {
             continue;
@@ -80,14 +104,25 @@ RingScheduler::Tick RingScheduler::tick(const QDateTime& now) {
         if (start > nowSecond) {
             break;
         }
-        if (start > m_examinedUpTo && lateness(now, nowSecond - start) <= kGraceSeconds) {
-            // Sessions sharing this start may still ring at the next tick.
-            m_examinedUpTo = start - 1;
-            ++m_next;
-            return Tick{false, session};
+        if (start <= m_examinedUpTo || rungBefore(session)) {
+            // Rung or passed over already.
+            continue;
         }
-        // Rung already, or missed by more than the grace: it never rings.
+        const qint64 late = lateness(now, nowSecond - start);
+        if (late > kGraceSeconds || m_dayOff) {
+            result.missed.push_back(missOf(session, RingOutcome::kTooLate, now));
+            continue;
+        }
+        // Sessions sharing this start may still ring at the next tick.
+        m_examinedUpTo = start - 1;
+        ++m_next;
+        if (session.id != 0) {
+            m_rung.insert({session.id, session.start});
+        }
+        result.ring = session;
+        result.lateMs = late * 1000 + now.time().msec();
+        return result;
     }
     m_examinedUpTo = std::max(m_examinedUpTo, nowSecond);
-    return Tick{};
+    return result;
 }

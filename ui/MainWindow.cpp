@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "EditorPanel.h"
 #include "ErrorBox.h"
+#include "Errors.h"
 #include "PageAddress.h"
 #include "RecorderPanel.h"
 #include "SettingsPanel.h"
@@ -24,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStyle>
 
 #include <algorithm>
@@ -70,6 +72,7 @@ MainWindow::MainWindow(Services services, AppSettings settings, RegionalTime reg
                                                    services.speech, services.dialogs, m_guard.title()) {
     ui->setupUi(this);
     m_days.setSourceModel(&m_timetable);
+    m_ringDay.setSourceModel(&m_timetable);
     // The design's font is 11 pixels high; a point size would grow with the screen's resolution.
     QFont designFont = font();
     designFont.setPixelSize(11);
@@ -138,16 +141,27 @@ void MainWindow::startDay() {
     try {
         openStore();
         m_settingsPanel->readSavedSettings();
+        pruneHistory();
         selectToday();
         ui->edtLastSession->clear();
         ui->edtLastActivity->clear();
         skipPassedSessions();
     } catch (...) {
         // Whatever failed, the bell can be seen, ended and started again once its file is in place.
+        m_passedReason = RingOutcome::kTooLate;
         showOnTheDesktop();
         throw;
     }
+    m_passedReason = RingOutcome::kTooLate;
     showOnTheDesktop();
+}
+
+void MainWindow::pruneHistory() {
+    try {
+        m_store.pruneHistory(m_services.clock.now().date().addDays(-kHistoryDays));
+    } catch (const Error& error) {
+        qWarning("The ring history was not pruned: %s", error.what());
+    }
 }
 
 void MainWindow::showOnTheDesktop() {
@@ -235,24 +249,75 @@ void MainWindow::openStore() {
 void MainWindow::selectToday() {
     m_timetable.load();
     const QDate today = m_services.clock.now().date();
-    m_todayCode = StoreSchema::kDayCodes.at(today.dayOfWeek() % 7);
+    chooseDayCode(today);
     m_editor->showDay(m_todayCode);
-    m_scheduler.startDay(today, todaysSessions());
+    m_scheduler.startDay(today, todaysSessions(), m_dayOff);
+    if (m_dayOff) {
+        setWindowTitle(endOfDayCaption());
+    }
+}
+
+void MainWindow::chooseDayCode(const QDate& date) {
+    const QString weekday = StoreSchema::kDayCodes.at(date.dayOfWeek() % 7);
+    const std::optional<CalendarEntry> entry = m_store.calendarEntry(date);
+    m_todayCode = entry ? entry->day : weekday;
+    m_dayOff = m_todayCode == CalendarCodes::kOff;
+    m_dayNote = entry ? entry->note : QString();
+    m_ringDay.setDay(m_dayOff ? weekday : m_todayCode);
 }
 
 std::vector<Session> MainWindow::todaysSessions() const {
     std::vector<Session> sessions;
-    const int count = m_days.rowCount();
+    const int count = m_ringDay.rowCount();
     sessions.reserve(count);
     for (int row = 0; row < count; ++row) {
-        sessions.push_back(m_timetable.session(m_days.sourceRow(row)));
+        sessions.push_back(m_timetable.session(m_ringDay.sourceRow(row)));
     }
     return sessions;
 }
 
 void MainWindow::skipPassedSessions() {
-    m_scheduler.skipPassedSessions(m_services.clock.now());
+    const QDateTime now = m_services.clock.now();
+    RingScheduler::Misses passed = m_scheduler.skipPassedSessions(now, m_passedReason);
+    if (m_passedReason == RingOutcome::kPassedAtStart && !passed.empty()) {
+        // A session that rang or was passed over before the program started again is told of once.
+        QSet<QString> told;
+        for (const RingRecord& record : m_store.history(now.date(), now.date())) {
+            told.insert(record.start.toString() + QLatin1Char('\n') + record.day + QLatin1Char('\n') +
+                        record.activity);
+        }
+        std::erase_if(passed, [&](const RingScheduler::Miss& miss) {
+            return told.contains(miss.session.start.toString() + QLatin1Char('\n') + miss.session.day +
+                                 QLatin1Char('\n') + miss.session.activity);
+        });
+    }
+    recordMisses(passed, now);
     showSchedulerCursor();
+}
+
+void MainWindow::recordInHistory(const RingRecord& record) {
+    try {
+        m_store.record(record);
+    } catch (const Error& error) {
+        qWarning("A ring was not written to the history: %s", error.what());
+    }
+}
+
+void MainWindow::recordMisses(const RingScheduler::Misses& misses, const QDateTime& at) {
+    for (const RingScheduler::Miss& miss : misses) {
+        QString detail;
+        if (miss.reason == RingOutcome::kDayOff) {
+            detail = m_dayNote;
+        } else if (miss.reason == RingOutcome::kEditing) {
+            detail = QStringLiteral("edit mode was open");
+        } else if (miss.reason == RingOutcome::kTooLate) {
+            detail = QStringLiteral("more than %1 s late").arg(RingScheduler::kGraceSeconds);
+        } else if (miss.reason == RingOutcome::kPassedAtStart) {
+            detail = QStringLiteral("begun before the program started");
+        }
+        recordInHistory({at, miss.session.start, miss.session.day, miss.session.activity, miss.reason,
+                         miss.lateMs, detail});
+    }
 }
 
 void MainWindow::showSchedulerCursor() {
@@ -260,6 +325,13 @@ void MainWindow::showSchedulerCursor() {
 }
 
 void MainWindow::showNextSession() {
+    if (m_dayOff && m_watching) {
+        // A day off has no next session; its note stands where the activity would.
+        ui->dbeNextSesStart->clear();
+        ui->dbeNextActivity->setText(m_dayNote);
+        ui->dbeNextActivity->setCursorPosition(0);
+        return;
+    }
     const int row = m_editor->currentRow();
     const int source = row < 0 ? -1 : m_days.sourceRow(row);
     ui->dbeNextSesStart->setText(source < 0 ? QString()
@@ -289,13 +361,19 @@ void MainWindow::ringDueSession() {
     if (!m_watching) {
         return;
     }
-    RingScheduler::Tick tick = m_scheduler.tick(m_services.clock.now());
+    QDateTime now = m_services.clock.now();
+    RingScheduler::Tick tick = m_scheduler.tick(now);
     if (tick.newDay) {
         startDay();
-        tick = m_scheduler.tick(m_services.clock.now());
+        now = m_services.clock.now();
+        tick = m_scheduler.tick(now);
     }
     showSchedulerCursor();
+    recordMisses(tick.missed, now);
     if (tick.ring) {
+        m_ringing =
+            RingRecord{now,         tick.ring->start, tick.ring->day, tick.ring->activity, RingOutcome::kRang,
+                       tick.lateMs, QString()};
         ringSession(*tick.ring);
     }
 }
@@ -312,7 +390,18 @@ void MainWindow::ringSession(const Session& session) {
 void MainWindow::announce(const Session& session) {
     // Released once the popup has closed.
     const std::unique_ptr<Voice> voice = m_announcer.announce(session);
+    recordRing();
     openBellPopup();
+}
+
+void MainWindow::recordRing() {
+    // Written once the sound is over, so that the file's write never holds up a tone.
+    if (!m_ringing.at.isValid()) {
+        return;
+    }
+    m_ringing.detail = m_announcer.lastRingDetail();
+    recordInHistory(m_ringing);
+    m_ringing = RingRecord{};
 }
 
 void MainWindow::openBellPopup() {
@@ -456,12 +545,22 @@ void MainWindow::toggleEditMode() {
     // refuses keeps the window in edit mode with the row as it was.
     m_editor->completeChange();
     m_watching = true;
+    const QDateTime now = m_services.clock.now();
+    // The calendar may have been changed meanwhile, here or by another program. The day stays the one
+    // edit mode began on: a new date starts its day at the next tick.
+    if (m_store.isOpen() && m_scheduler.date().isValid()) {
+        chooseDayCode(m_scheduler.date());
+    }
     m_editor->showDay(m_todayCode);
     ui->pnlEditJadual->hide();
     ui->DBNavigator1->hide();
     // A session that started while the clock stood still rings at once if a late tick still would.
-    m_scheduler.resume(todaysSessions(), m_services.clock.now());
+    recordMisses(m_scheduler.resume(todaysSessions(), now, m_dayOff), now);
+    if (m_dayOff) {
+        setWindowTitle(endOfDayCaption());
+    }
     showSchedulerCursor();
+    showNextSession();
     placeWindow(kWatchHeight);
     ui->pnlUpDown->hide();
     ui->bbtEXIT->show();

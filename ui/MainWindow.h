@@ -39,6 +39,7 @@ class MainWindow : public QWidget {
 public:
     static constexpr int kWatchHeight = 471;
     static constexpr int kEditHeight = 600;
+    static constexpr int kHistoryDays = 400;
 
     MainWindow(Services services, AppSettings settings, RegionalTime regional, QString programFilePath,
                QWidget* parent = nullptr);
@@ -110,8 +111,14 @@ private:
     // given.
     void openStore();
     void selectToday();
-    // Today's sessions as the timetable holds them, in the order they ring.
+    // Today's day code from the calendar, else the weekday's, and whether it is a day off.
+    void chooseDayCode(const QDate& date);
+    // Today's sessions as the timetable holds them, in the order they ring; on a day off the weekday's,
+    // which pass without ringing.
     std::vector<Session> todaysSessions() const;
+    // Into the history; a record that cannot be written never stops the bell.
+    void recordInHistory(const RingRecord& record);
+    void recordMisses(const RingScheduler::Misses& misses, const QDateTime& at);
     // The grid and the next session's boxes follow the scheduler's cursor.
     void showSchedulerCursor();
     // The grid's current row shown in the boxes of the next session.
@@ -119,6 +126,10 @@ private:
     // The clock text changed, or the day did: a session is rung when one is due.
     void ringDueSession();
     void ringSession(const Session& session);
+    // The ring under way into the history, with what its sound played.
+    void recordRing();
+    // Records older than kHistoryDays go at start-up, so that the file does not grow without end.
+    void pruneHistory();
     void showBellPopup(bool replaceOpen);
     BellPages bellPages() const;
     // The sessions of the current day filter and the position of the next one, as JSON.
@@ -140,6 +151,8 @@ private:
     TimetableStore m_store;
     TimetableModel m_timetable;
     DayFilterModel m_days;
+    // The sessions that ring today, whatever day the grid shows.
+    DayFilterModel m_ringDay;
     RingScheduler m_scheduler;
     Announcer m_announcer;
     EditorPanel* m_editor = nullptr;
@@ -162,4 +175,10 @@ private:
     bool m_watching = false;
     QString m_programFolder;
     QString m_todayCode;
+    bool m_dayOff = false;
+    QString m_dayNote;
+    // Sessions passed over when a day starts: at the program's start, or later when the clock jumped.
+    QString m_passedReason = RingOutcome::kPassedAtStart;
+    // The ring under way, for its record once its sound is over.
+    RingRecord m_ringing;
 };
