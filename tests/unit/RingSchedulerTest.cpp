@@ -28,6 +28,9 @@ struct Case {
     std::vector<ClockRun> runs;
     // "HH:mm:ss=N": at that wall time session N (from 0) rang.
     std::vector<const char*> rings;
+    // "HH:mm:ss=N reason": at that wall time session N was passed over, for that reason.
+    std::vector<const char*> misses = {};
+    bool dayOff = false;
 };
 
 QDateTime wallTime(const char* text, const QTimeZone& zone) {
@@ -56,8 +59,15 @@ TEST_P(RingSchedulerCases, RingsEachSessionOnceAtItsTime) {
     ASSERT_TRUE(zone.isValid()) << c.zone;
     RingScheduler scheduler;
     const QDateTime started = wallTime(c.startedAt, zone);
-    scheduler.startDay(started.date(), sessionsAt(c.starts));
-    scheduler.skipPassedSessions(started);
+    scheduler.startDay(started.date(), sessionsAt(c.starts), c.dayOff);
+    QStringList missed;
+    const auto noteMisses = [&](const QDateTime& now, const RingScheduler::Misses& misses) {
+        for (const RingScheduler::Miss& miss : misses) {
+            missed << now.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('=') +
+                          miss.session.activity + QLatin1Char(' ') + miss.reason;
+        }
+    };
+    noteMisses(started, scheduler.skipPassedSessions(started));
 
     QStringList rang;
     for (const ClockRun& run : c.runs) {
@@ -69,13 +79,19 @@ TEST_P(RingSchedulerCases, RingsEachSessionOnceAtItsTime) {
                 rang << now.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('=') +
                             tick.ring->activity;
             }
+            noteMisses(now, tick.missed);
         }
     }
-    QStringList expected;
-    for (const char* ring : c.rings) {
-        expected << QString::fromLatin1(ring);
-    }
-    EXPECT_EQ(rang, expected);
+    const auto listed = [](const std::vector<const char*>& texts) {
+        QStringList list;
+        for (const char* text : texts) {
+            list << QString::fromLatin1(text);
+        }
+        return list;
+    };
+    EXPECT_EQ(rang, listed(c.rings));
+    EXPECT_EQ(missed, listed(c.misses));
+    EXPECT_EQ(scheduler.dayOver(), c.dayOff || scheduler.nextIndex() == static_cast<int>(c.starts.size()));
 }
 
 const Case kCases[] = {
@@ -102,7 +118,8 @@ const Case kCases[] = {
      {"08:00:00", "08:00:30"},
      "2026-12-14 08:00:30",
      {{"2026-12-14 08:00:30", "2026-12-14 08:02:00"}},
-     {"08:00:30=1"}},
+     {"08:00:30=1"},
+     {"08:00:30=0 passed-at-start"}},
     {"ATickSixtySecondsLateStillRings",
      "UTC",
      {"08:00:00"},
@@ -114,13 +131,15 @@ const Case kCases[] = {
      {"08:00:00", "08:01:30"},
      "2026-12-14 07:59:00",
      {{"2026-12-14 07:59:00", "2026-12-14 07:59:59"}, {"2026-12-14 08:01:01", "2026-12-14 08:02:00"}},
-     {"08:01:30=1"}},
+     {"08:01:30=1"},
+     {"08:01:01=0 too-late"}},
     {"ClockSetForwardPassesOverWhatIsMoreThanTheGraceLate",
      "UTC",
      {"08:00:00", "09:59:30", "10:30:00"},
      "2026-12-14 07:00:00",
      {{"2026-12-14 07:00:00", "2026-12-14 07:30:00"}, {"2026-12-14 10:00:00", "2026-12-14 11:00:00"}},
-     {"10:00:00=1", "10:30:00=2"}},
+     {"10:00:00=1", "10:30:00=2"},
+     {"10:00:00=0 too-late"}},
     {"ClockSetBackRingsFromTheNewTimeAgain",
      "UTC",
      {"08:00:00", "08:30:00", "09:00:00"},
@@ -141,6 +160,30 @@ const Case kCases[] = {
      "2026-10-25 01:50:00",
      {{"2026-10-25 01:50:00", "2026-10-25 03:20:00"}},
      {"02:30:00=0", "03:15:00=1"}},
+    {"ADayOffRingsNothingAndPassesEachAtItsTime",
+     "UTC",
+     {"08:00:00", "", "09:00:00", "09:00:00"},
+     "2026-12-14 08:30:00",
+     {{"2026-12-14 08:30:00", "2026-12-14 10:00:00"}},
+     {},
+     {"08:30:00=0 day-off", "09:00:00=2 day-off", "09:00:00=3 day-off"},
+     true},
+    {"ADayOffOverTheSkippedHour",
+     "Europe/Berlin",
+     {"01:30:00", "02:30:00", "03:30:00"},
+     "2026-03-29 00:00:00",
+     {{"2026-03-29 00:00:00", "2026-03-29 04:00:00"}},
+     {},
+     {"01:30:00=0 day-off", "03:00:00=1 day-off", "03:30:00=2 day-off"},
+     true},
+    {"ADayOffOverTheRepeatedHourPassesEachOnce",
+     "Europe/Berlin",
+     {"02:30:00"},
+     "2026-10-25 01:50:00",
+     {{"2026-10-25 01:50:00", "2026-10-25 03:20:00"}},
+     {},
+     {"02:30:00=0 day-off"},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RingSchedulerCases, testing::ValuesIn(kCases),
@@ -175,8 +218,14 @@ TEST(RingScheduler, ResumedAfterEditingOnlyWhatBeganWithinTheGraceRings) {
     scheduler.skipPassedSessions(at(7, 59, 59));
     ASSERT_TRUE(scheduler.tick(at(8, 0, 0)).ring);
     // Edited until 08:01:10: sessions added before and within the grace of the resume.
-    scheduler.resume(sessionsAt({"07:59:50", "08:00:00", "08:00:20", "08:00:50", "08:02:00"}), at(8, 1, 10));
+    const RingScheduler::Misses missed = scheduler.resume(
+        sessionsAt({"07:59:50", "08:00:00", "08:00:20", "08:00:50", "08:02:00"}), at(8, 1, 10));
     EXPECT_EQ(scheduler.nextIndex(), 2) << "the cursor stands on the first within the grace";
+    // Only what began after the last tick before edit mode and is past the grace was missed for it.
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_EQ(missed.front().session.activity, QStringLiteral("1"));
+    EXPECT_EQ(missed.front().reason, RingOutcome::kEditing);
+    EXPECT_EQ(missed.front().lateMs, 70000);
     QStringList rang;
     for (QDateTime now = at(8, 1, 11); now <= at(8, 3, 0); now = now.addSecs(1)) {
         if (const auto tick = scheduler.tick(now); tick.ring) {
@@ -184,6 +233,39 @@ TEST(RingScheduler, ResumedAfterEditingOnlyWhatBeganWithinTheGraceRings) {
         }
     }
     EXPECT_EQ(rang, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+}
+
+TEST(RingScheduler, ASessionRungJustBeforeEditModeRingsAgainOnlyIfItsStartChanged) {
+    RingScheduler scheduler;
+    const QDate day(2026, 12, 14);
+    const auto at = [&](int h, int m, int s, int ms = 0) {
+        return QDateTime(day, QTime(h, m, s, ms), QTimeZone::utc());
+    };
+    std::vector<Session> sessions = sessionsAt({"08:00:00", "08:00:00"});
+    sessions[0].id = 7;
+    sessions[1].id = 8;
+    scheduler.startDay(day, sessions);
+    scheduler.skipPassedSessions(at(7, 59, 59));
+    const RingScheduler::Tick first = scheduler.tick(at(8, 0, 0, 250));
+    ASSERT_TRUE(first.ring);
+    EXPECT_EQ(first.lateMs, 250);
+    // Edit mode opened before the next tick and left at once: the first rang, the second still rings.
+    EXPECT_TRUE(scheduler.resume(sessions, at(8, 0, 5)).empty());
+    const RingScheduler::Tick second = scheduler.tick(at(8, 0, 6, 500));
+    ASSERT_TRUE(second.ring);
+    EXPECT_EQ(second.ring->id, 8);
+    EXPECT_EQ(second.lateMs, 6500);
+    EXPECT_FALSE(scheduler.tick(at(8, 0, 7)).ring);
+    // Moved to a later start while editing, a rung session rings at its new time.
+    sessions[0].start = QTime(8, 5);
+    scheduler.resume(sessions, at(8, 1, 0));
+    QStringList rang;
+    for (QDateTime now = at(8, 1, 1); now <= at(8, 6, 0); now = now.addSecs(1)) {
+        if (const auto tick = scheduler.tick(now); tick.ring) {
+            rang << tick.ring->activity + QLatin1Char('@') + now.time().toString();
+        }
+    }
+    EXPECT_EQ(rang, QStringList{QStringLiteral("0@08:05:00")});
 }
 
 TEST(RingScheduler, TheCursorStaysOnTheLastSessionOnceTheDayIsOver) {
