@@ -57,8 +57,9 @@ RingScheduler::Misses RingScheduler::skipPassedSessions(const QDateTime& now, co
         }
         ++m_next;
     }
-    // Sessions before this second are passed over; one starting in it is still to come.
-    m_examinedUpTo = std::max(m_examinedUpTo, from - 1);
+    // Sessions before this second are passed over; one starting in it is still to come. A time past the
+    // day's end leaves the next day's sessions to that day.
+    m_examinedUpTo = std::max(m_examinedUpTo, std::min(from - 1, wallSecond(m_date, QTime(23, 59, 59))));
     return passed;
 }
 

@@ -556,6 +556,10 @@ void MainWindow::toggleEditMode() {
     ui->DBNavigator1->hide();
     // A session that started while the clock stood still rings at once if a late tick still would.
     recordMisses(m_scheduler.resume(todaysSessions(), now, m_dayOff), now);
+    if (now.date() != m_scheduler.date()) {
+        // What the new day passed while edit mode was open is passed over for it.
+        m_passedReason = RingOutcome::kEditing;
+    }
     if (m_dayOff) {
         setWindowTitle(endOfDayCaption());
     }

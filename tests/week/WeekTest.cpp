@@ -8,12 +8,14 @@
 #include "TimetableModel.h"
 
 #include "StoreSchema.h"
+#include "TimetableStore.h"
 
 #include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QTimer>
@@ -112,7 +114,43 @@ struct Scenario {
     std::vector<ClockSet> clockSets;
     // The wall-clock hour that daylight saving time skips, on that date.
     QDate springDate = {};
+    // Days off and special days, and the special days' codes, whose rows the timetable holds too.
+    std::vector<CalendarEntry> calendar = {};
+    QStringList specialDays = {};
 };
+
+// The code that rings on that date: the calendar's, else the weekday's.
+QString dayCodeOf(const Scenario& s, QDate date) {
+    for (const CalendarEntry& entry : s.calendar) {
+        if (entry.date == date) {
+            return entry.day;
+        }
+    }
+    return dayCode(date);
+}
+
+bool inEditMode(const Scenario& s, qint64 key) {
+    return std::any_of(s.visits.begin(), s.visits.end(), [&](const Visit& v) {
+        return wallKey(v.enter) <= key && key < wallKey(v.leave) - RingScheduler::kGraceSeconds;
+    });
+}
+
+bool jumpedOver(const Scenario& s, qint64 key) {
+    return std::any_of(s.clockSets.begin(), s.clockSets.end(), [&](const ClockSet& c) {
+        const qint64 at = wallKey(c.at);
+        return c.seconds > RingScheduler::kGraceSeconds && at < key &&
+               key < at + c.seconds - RingScheduler::kGraceSeconds;
+    });
+}
+
+QString renamedActivity(const Scenario& s, const QString& activity) {
+    for (const Visit& v : s.visits) {
+        if (v.renamed == activity) {
+            return v.newName;
+        }
+    }
+    return activity;
+}
 
 struct ExpectedRing {
     QString activity;
@@ -122,12 +160,6 @@ struct ExpectedRing {
 
 // What should ring, from the timetable and the scenario alone.
 std::vector<ExpectedRing> expectedRings(const Scenario& s) {
-    std::map<QString, QString> renames;
-    for (const Visit& v : s.visits) {
-        if (!v.renamed.isEmpty()) {
-            renames[v.renamed] = v.newName;
-        }
-    }
     // The wall clock runs in stretches: a clock set back starts a new one at the first tick after it, from
     // which everything rings again as after a start; a jump forward goes on in the same stretch.
     std::vector<std::pair<qint64, qint64>> stretches;
@@ -144,6 +176,10 @@ std::vector<ExpectedRing> expectedRings(const Scenario& s) {
     for (const auto& [first, last] : stretches) {
         for (QDate date = QDate::fromJulianDay(first / 86400); date <= QDate::fromJulianDay(last / 86400);
              date = date.addDays(1)) {
+            const QString code = dayCodeOf(s, date);
+            if (code == CalendarCodes::kOff) {
+                continue;
+            }
             for (size_t i = 0; i < slots.size(); ++i) {
                 const QTime start = slots[i].start;
                 const qint64 key = wallKey(date, start);
@@ -151,24 +187,12 @@ std::vector<ExpectedRing> expectedRings(const Scenario& s) {
                     continue;
                 }
                 // The clock stands still in edit mode: a start passed there, longer ago than the grace
-                // when edit mode is left, never rings.
-                const bool inEditMode = std::any_of(s.visits.begin(), s.visits.end(), [&](const Visit& v) {
-                    return wallKey(v.enter) <= key && key < wallKey(v.leave) - RingScheduler::kGraceSeconds;
-                });
-                // Set forward by more than the grace: what it jumped over is passed over.
-                const bool jumpedOver =
-                    std::any_of(s.clockSets.begin(), s.clockSets.end(), [&](const ClockSet& c) {
-                        const qint64 at = wallKey(c.at);
-                        return c.seconds > RingScheduler::kGraceSeconds && at < key &&
-                               key < at + c.seconds - RingScheduler::kGraceSeconds;
-                    });
-                if (inEditMode || jumpedOver) {
+                // when edit mode is left, never rings. Set forward by more than the grace: what it
+                // jumped over is passed over.
+                if (inEditMode(s, key) || jumpedOver(s, key)) {
                     continue;
                 }
-                QString activity = activityOf(dayCode(date), i, slots[i]);
-                if (const auto renamed = renames.find(activity); renamed != renames.end()) {
-                    activity = renamed->second;
-                }
+                const QString activity = renamedActivity(s, activityOf(code, i, slots[i]));
                 // The wall clock goes from 1:59:59 to 3:00:00; a start between rings at the first tick after.
                 const bool inGap = date == s.springDate && start.hour() == 2;
                 const qint64 earliest = inGap ? wallKey(date, QTime(3, 0)) : key;
@@ -177,6 +201,34 @@ std::vector<ExpectedRing> expectedRings(const Scenario& s) {
         }
     }
     return expected;
+}
+
+// What the history should hold as passed over, each "activity reason", in the order of the week.
+QStringList expectedMisses(const Scenario& s) {
+    const std::vector<Slot> slots = daySlots();
+    QStringList missed;
+    for (QDate date = s.begin.date(); date <= s.end.date(); date = date.addDays(1)) {
+        const QString code = dayCodeOf(s, date);
+        const bool off = code == CalendarCodes::kOff;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const qint64 key = wallKey(date, slots[i].start);
+            if (key > wallKey(s.end)) {
+                continue;
+            }
+            const QString activity =
+                renamedActivity(s, activityOf(off ? dayCode(date) : code, i, slots[i])) + QLatin1Char(' ');
+            if (off) {
+                missed << activity + RingOutcome::kDayOff;
+            } else if (key < wallKey(s.begin)) {
+                missed << activity + RingOutcome::kPassedAtStart;
+            } else if (inEditMode(s, key)) {
+                missed << activity + RingOutcome::kEditing;
+            } else if (jumpedOver(s, key)) {
+                missed << activity + RingOutcome::kTooLate;
+            }
+        }
+    }
+    return missed;
 }
 
 // The window on a timetable of forty sessions a day, driven one tick a second. A ring's popup is real
@@ -190,7 +242,7 @@ public:
             EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name;
         }
         const std::vector<Slot> slots = daySlots();
-        for (const QString& day : StoreSchema::kDayCodes) {
+        for (const QString& day : StoreSchema::kDayCodes + m_scenario.specialDays) {
             QStringList rows;
             QVariantList values;
             for (size_t i = 0; i < slots.size(); ++i) {
@@ -202,6 +254,11 @@ public:
                                         "MP3, Tone2) VALUES ") +
                              rows.join(QLatin1Char(',')),
                          values);
+        }
+        if (!m_scenario.calendar.empty()) {
+            TimetableStore store;
+            store.open(h.store.path(), TempStore::password());
+            store.setCalendarEntries(m_scenario.calendar);
         }
         for (const Visit& v : m_scenario.visits) {
             m_events.push_back({v.enter, [this, v] {
@@ -217,11 +274,16 @@ public:
                                     m_setBy += qint64(c.seconds) * 1000;
                                 }});
         }
-        std::sort(m_events.begin(), m_events.end(),
-                  [](const Event& a, const Event& b) { return a.at < b.at; });
+    }
+
+    // Runs the action at that moment of the week, as the clock reaches it.
+    void at(const QDateTime& moment, std::function<void()> action) {
+        m_events.push_back({moment, std::move(action)});
     }
 
     void run() {
+        std::stable_sort(m_events.begin(), m_events.end(),
+                         [](const Event& a, const Event& b) { return a.at < b.at; });
         w = &h.start(m_scenario.begin);
         w->openPopups = true;
         w->duringAnnouncement = [this] {
@@ -377,6 +439,39 @@ void expectRings(const SimulatedWeek& week, const std::vector<ExpectedRing>& exp
     EXPECT_EQ(week.h.dialogs.records(), QStringList());
 }
 
+// The history holds every ring, when it was decided and how late, and every session passed over and why.
+// A clock set back puts later rings before earlier ones in the history's order, so both are compared as sets.
+void expectHistory(const SimulatedWeek& week, const Scenario& s) {
+    TimetableStore store;
+    store.open(week.h.store.path(), TempStore::password());
+    QStringList rang;
+    QStringList missed;
+    for (const RingRecord& record : store.history()) {
+        if (record.outcome == RingOutcome::kRang) {
+            rang << record.activity + QLatin1Char('@') + record.at.toString(Qt::ISODate);
+            // The wall clock's lateness; in the skipped hour the real time since the hour ended.
+            EXPECT_GE(record.lateMs, 0) << record.activity.toStdString();
+            EXPECT_LE(record.lateMs, (RingScheduler::kGraceSeconds + 1) * 1000)
+                << record.activity.toStdString();
+            EXPECT_FALSE(record.detail.isEmpty());
+        } else {
+            missed << record.activity + QLatin1Char(' ') + record.outcome;
+        }
+    }
+    QStringList rung;
+    for (const Ring& ring : week.w->rings) {
+        const QDateTime second = QDateTime(
+            ring.at.date(), QTime(ring.at.time().hour(), ring.at.time().minute(), ring.at.time().second()));
+        rung << ring.lastActivity + QLatin1Char('@') + second.toString(Qt::ISODate);
+    }
+    QStringList expectedMissed = expectedMisses(s);
+    for (QStringList* list : {&rang, &rung, &missed, &expectedMissed}) {
+        list->sort();
+    }
+    EXPECT_EQ(rang, rung);
+    EXPECT_EQ(missed, expectedMissed);
+}
+
 TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionInOrder) {
     const QDate mon(2026, 10, 19); // summer time ends on Sunday the 25th at 3:00, back to 2:00
     const QDate tue = mon.addDays(1), wed = mon.addDays(2), thu = mon.addDays(3), fri = mon.addDays(4),
@@ -412,6 +507,7 @@ TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionInOrder) {
     week.run();
 
     expectRings(week, expected);
+    expectHistory(week, s);
     // Every morning from seven o'clock four rings replace an open popup, each nested in the one before.
     EXPECT_GE(week.ringsOverAPopup, 8 * 4);
     EXPECT_GE(week.deepestNesting, 5);
@@ -440,6 +536,44 @@ TEST(WeekTest, SessionsInTheSkippedHourRingWhenSummerTimeBegins) {
     };
     EXPECT_EQ(rungAt("SUN #02 02:15:00"), QTime(3, 0, 0, 5)) << "at the first tick of summer time";
     EXPECT_LT(rungAt("SUN #03 02:45:00"), rungAt("SUN #04 03:00:00"));
+}
+
+TEST(WeekTest, ADayOffRingsNothingAndASpecialDayRingsItsOwnSessions) {
+    const QDate mon(2027, 1, 4);
+    const QDate tue = mon.addDays(1), wed = mon.addDays(2), thu = mon.addDays(3);
+    Scenario s;
+    s.begin = wall(mon, 20, 0);
+    s.end = wall(thu, 9, 0);
+    s.specialDays = {str("EXAM")};
+    s.calendar = {{tue, CalendarCodes::kOff, str("Staff training")}, {wed, str("EXAM"), str("Mock exams")}};
+    // Edit mode on the day off, and over the midnight out of it.
+    s.visits = {{wall(tue, 10, 15), wall(tue, 10, 40), "TUE"}, {wall(tue, 23, 50), wall(wed, 0, 20), "EXAM"}};
+    const std::vector<ExpectedRing> expected = expectedRings(s);
+
+    SimulatedWeek week(s);
+    bool checkedTheDayOff = false;
+    week.at(wall(tue, 12, 0), [&] {
+        checkedTheDayOff = true;
+        ASSERT_TRUE(week.w->isWatching());
+        EXPECT_EQ(week.w->todayCode(), CalendarCodes::kOff);
+        EXPECT_EQ(week.w->windowTitle(), MainWindow::endOfDayCaption());
+        EXPECT_EQ(week.w->days().rowCount(), 0) << "the grid of a day off is empty";
+        EXPECT_EQ(week.w->findChild<QLineEdit*>(str("dbeNextActivity"))->text(), str("Staff training"));
+        EXPECT_TRUE(week.w->scheduler().dayOver());
+    });
+    week.run();
+
+    expectRings(week, expected);
+    expectHistory(week, s);
+    EXPECT_TRUE(checkedTheDayOff);
+    const std::vector<QString> rung = week.h.rungActivities();
+    EXPECT_TRUE(
+        std::none_of(rung.begin(), rung.end(), [](const QString& a) { return a.startsWith(str("TUE")); }));
+    EXPECT_TRUE(
+        std::none_of(rung.begin(), rung.end(), [](const QString& a) { return a.startsWith(str("WED")); }));
+    EXPECT_GT(
+        std::count_if(rung.begin(), rung.end(), [](const QString& a) { return a.startsWith(str("EXAM")); }),
+        30);
 }
 
 } // namespace
