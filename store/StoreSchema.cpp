@@ -41,8 +41,10 @@ QStringList creationStatements() {
 QStringList calendarStatements() {
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS kalendar ("
                            "TheDate DATE PRIMARY KEY, "
-                           "TheDay VARCHAR(10) NOT NULL, "
-                           "Note VARCHAR(255) NOT NULL DEFAULT '')")};
+                           "TheDay VARCHAR(%1) NOT NULL, "
+                           "Note VARCHAR(%2) NOT NULL DEFAULT '')")
+                .arg(kCalendarDayLength)
+                .arg(kCalendarNoteLength)};
 }
 
 QStringList historyStatements() {

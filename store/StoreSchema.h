@@ -13,6 +13,9 @@ inline const QString kSettingCode = QStringLiteral("KODE");
 inline const QString kSettingValue = QStringLiteral("HASIL");
 inline const QString kCalendar = QStringLiteral("kalendar");
 inline const QString kHistory = QStringLiteral("riwayat");
+// The most characters the calendar's TheDay and Note hold in the table calendarStatements makes.
+inline constexpr int kCalendarDayLength = 10;
+inline constexpr int kCalendarNoteLength = 255;
 
 // The timetable's fields in their order, which is also the grid's column order.
 inline const QStringList kTimetableFields = {QStringLiteral("TheDay"),  QStringLiteral("SesStart"),

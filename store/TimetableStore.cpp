@@ -71,14 +71,8 @@ DatabaseError fieldNotFound(const TablePart& part, const QString& name) {
     return DatabaseError(part.component, QStringLiteral("Field '%1' not found").arg(name));
 }
 
-// Checks the table, its index and its columns in the order the program opens them; the columns' limits.
-Limits checkTable(SqlCipherDatabase& engine, const TablePart& part) {
-    if (!engine.tableExists(part.table)) {
-        throw DatabaseError(part.component, QStringLiteral("Table '%1' does not exist").arg(part.table));
-    }
-    if (!engine.indexExists(part.table, part.index)) {
-        throw DatabaseError(part.component, QStringLiteral("Index '%1' not found").arg(part.index));
-    }
+// The limits of the columns of a table the file has; each column the program needs must be there.
+Limits columnLimits(SqlCipherDatabase& engine, const TablePart& part) {
     Limits limits;
     for (const SqlCipherDatabase::Column& column : engine.columns(part.table)) {
         limits.push_back({column.name, declaredLength(column.declaredType)});
@@ -89,6 +83,17 @@ Limits checkTable(SqlCipherDatabase& engine, const TablePart& part) {
         }
     }
     return limits;
+}
+
+// Checks the table, its index and its columns in the order the program opens them; the columns' limits.
+Limits checkTable(SqlCipherDatabase& engine, const TablePart& part) {
+    if (!engine.tableExists(part.table)) {
+        throw DatabaseError(part.component, QStringLiteral("Table '%1' does not exist").arg(part.table));
+    }
+    if (!engine.indexExists(part.table, part.index)) {
+        throw DatabaseError(part.component, QStringLiteral("Index '%1' not found").arg(part.index));
+    }
+    return columnLimits(engine, part);
 }
 
 int lengthOf(const Limits& limits, const TablePart& part, const QString& column) {
@@ -153,16 +158,7 @@ Limits tableMadeOnWrite(SqlCipherDatabase& engine, const TablePart& part, const 
             }
         }
     }
-    Limits limits;
-    for (const SqlCipherDatabase::Column& column : engine.columns(part.table)) {
-        limits.push_back({column.name, declaredLength(column.declaredType)});
-    }
-    for (const QString& field : part.fields) {
-        if (!findColumn(limits, field)) {
-            throw fieldNotFound(part, field);
-        }
-    }
-    return limits;
+    return columnLimits(engine, part);
 }
 
 const TablePart& calendarPart() {
@@ -485,6 +481,19 @@ void TimetableStore::clearDays(const QDate& from, const QDate& to) {
 
 void TimetableStore::setCalendarEntries(const std::vector<CalendarEntry>& entries) {
     writeCalendar(entries, {}, {});
+}
+
+void TimetableStore::checkCalendarEntry(const CalendarEntry& entry) const {
+    SqlCipherDatabase& db = engine(kCalendarName);
+    if (db.tableExists(StoreSchema::kCalendar)) {
+        checkEntry(columnLimits(db, calendarPart()), entry);
+        return;
+    }
+    // The table its first change makes, as calendarStatements declares it.
+    checkEntry({{QStringLiteral("TheDate"), 0},
+                {QStringLiteral("TheDay"), StoreSchema::kCalendarDayLength},
+                {QStringLiteral("Note"), StoreSchema::kCalendarNoteLength}},
+               entry);
 }
 
 void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,

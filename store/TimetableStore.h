@@ -75,6 +75,9 @@ public:
     void clearDays(const QDate& from, const QDate& to);
     // In one transaction, each entry written over that date's, all checked first.
     void setCalendarEntries(const std::vector<CalendarEntry>& entries);
+    // Throws the error setCalendarEntries raises for that entry, and writes nothing: a file without the
+    // table is checked against the table its first change makes.
+    void checkCalendarEntry(const CalendarEntry& entry) const;
 
     // The history of rings. The first record adds its table; a text too long for its column is cut.
     // Its errors are led by "tblRIWAYAT: ".

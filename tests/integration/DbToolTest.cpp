@@ -1,6 +1,7 @@
 #include "DbTool.h"
 #include "CsvReader.h"
 #include "StoreSchema.h"
+#include "TimetableStore.h"
 #include "support/TempStore.h"
 
 #include <QDir>
@@ -370,6 +371,236 @@ TEST_F(DbToolTest, TheProgramRunsFromTheCommandLine) {
     wrong.start(tool, {QStringLiteral("frobnicate"), folder()});
     ASSERT_TRUE(wrong.waitForFinished(30000));
     EXPECT_EQ(wrong.exitCode(), 2);
+}
+
+// The calendar's and the history's commands on a file made before either table, as an older program
+// made it.
+class DbToolCalendarTest : public DbToolTest {
+protected:
+    int runOnFile(const QStringList& arguments) {
+        return run(QStringList{QStringLiteral("--password"), TempStore::password()} + arguments);
+    }
+
+    QString listed() {
+        EXPECT_EQ(runOnFile({QStringLiteral("calendar"), QStringLiteral("list"), file.dir()}), 0)
+            << err.toStdString();
+        return out;
+    }
+
+    QByteArray fileBytes() const {
+        QFile bytes(file.path());
+        EXPECT_TRUE(bytes.open(QIODevice::ReadOnly));
+        return bytes.readAll();
+    }
+
+    bool tableInFile(const QString& table) {
+        return file.scalar(
+                       QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                       {table})
+                   .toInt() == 1;
+    }
+
+    TempStore file;
+};
+
+const char* const kCalendarHeader = "TheDate,TheDay,Note\r\n";
+const char* const kHistoryHeader = "RangAt,SesStart,TheDay,Activity,Outcome,LateMs,Detail\r\n";
+
+TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsItWas) {
+    const QString dir = file.dir();
+    const QString calendar = QStringLiteral("calendar");
+    const QString set = QStringLiteral("set");
+    const QString history = QStringLiteral("history");
+    const QString notADate = QStringLiteral("'%1' is not a date of the form YYYY-MM-DD");
+    const QString backwards = QStringLiteral("the range ends on %1, before it begins on %2");
+    const std::pair<QStringList, QString> cases[] = {
+        {{calendar, set, dir, QStringLiteral("2027-02-30"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("2027-02-30"))},
+        {{calendar, set, dir, QStringLiteral("2027-1-05"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("2027-1-05"))},
+        {{calendar, set, dir, QStringLiteral("2027-01-05..2027-13-01"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("2027-13-01"))},
+        {{calendar, set, dir, QStringLiteral("2027-01-05.."), QStringLiteral("OFF")},
+         notADate.arg(QString())},
+        {{calendar, set, dir, QStringLiteral("2027-01-05..2027-01-04"), QStringLiteral("OFF")},
+         backwards.arg(QStringLiteral("2027-01-04"), QStringLiteral("2027-01-05"))},
+        {{calendar, set, dir, QStringLiteral("2027-01-05"), QStringLiteral("ELEVENCHARS")},
+         QStringLiteral("tblKALENDAR: Field 'TheDay' holds at most 10 characters, not 11")},
+        {{calendar, set, dir, QStringLiteral("2027-01-05"), QString()},
+         QStringLiteral("tblKALENDAR: Field 'TheDay' must have a value")},
+        {{calendar, set, dir, QStringLiteral("2027-01-05"), QStringLiteral("OFF"),
+          QString(256, QLatin1Char('n'))},
+         QStringLiteral("tblKALENDAR: Field 'Note' holds at most 255 characters, not 256")},
+        {{calendar, set, dir, QStringLiteral("2027-01-05")},
+         QStringLiteral("calendar set needs CODE: calendar set DIR FROM[..TO] CODE [NOTE]")},
+        {{calendar, QStringLiteral("clear"), dir, QStringLiteral("2026-12-31..2026-12-30")},
+         backwards.arg(QStringLiteral("2026-12-30"), QStringLiteral("2026-12-31"))},
+        {{calendar, QStringLiteral("clear"), dir},
+         QStringLiteral("calendar clear needs FROM[..TO]: calendar clear DIR FROM[..TO]")},
+        {{calendar, QStringLiteral("import"), dir},
+         QStringLiteral("calendar import needs FILE: calendar import DIR FILE")},
+        {{calendar}, QStringLiteral("calendar needs set, clear, list or import")},
+        {{history, dir, QStringLiteral("--from"), QStringLiteral("2027-02-29")},
+         notADate.arg(QStringLiteral("2027-02-29"))},
+        {{history, dir, QStringLiteral("--from"), QStringLiteral("2027-01-05"), QStringLiteral("--to"),
+          QStringLiteral("2027-01-04")},
+         backwards.arg(QStringLiteral("2027-01-04"), QStringLiteral("2027-01-05"))},
+        {{history, dir, QStringLiteral("--to")}, QStringLiteral("--to needs a date")},
+        {{history}, QStringLiteral("history needs DIR: history DIR")},
+    };
+    const QByteArray before = fileBytes();
+    for (const auto& [arguments, message] : cases) {
+        const std::string what = arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(runOnFile(arguments), 1) << what;
+        EXPECT_EQ(err, QStringLiteral("vesmora-db: %1\n").arg(message)) << what;
+        EXPECT_TRUE(out.isEmpty()) << what;
+        EXPECT_FALSE(tableInFile(StoreSchema::kCalendar)) << what;
+        EXPECT_EQ(fileBytes(), before) << what;
+    }
+}
+
+TEST_F(DbToolCalendarTest, DaysAreSetClearedAndListedOverAYearEnd) {
+    // Listing a file made before the calendar shows no entries and does not add the table.
+    EXPECT_EQ(listed(), QString::fromLatin1(kCalendarHeader));
+    EXPECT_FALSE(tableInFile(StoreSchema::kCalendar));
+
+    const QString calendar = QStringLiteral("calendar");
+    const QString set = QStringLiteral("set");
+    const QString clear = QStringLiteral("clear");
+    const QString dir = file.dir();
+    ASSERT_EQ(runOnFile({calendar, set, dir, QStringLiteral("2026-12-30..2027-01-02"), QStringLiteral("HALF"),
+                         QStringLiteral("Term ends, \"early\"")}),
+              0)
+        << err.toStdString();
+    ASSERT_EQ(runOnFile({calendar, set, dir, QStringLiteral("2027-01-01"), QStringLiteral("OFF"),
+                         QStringLiteral("New Year")}),
+              0)
+        << err.toStdString();
+    ASSERT_EQ(
+        runOnFile({calendar, set, dir, QStringLiteral("2027-01-04..2027-01-04"), QStringLiteral("EXAM")}), 0)
+        << err.toStdString();
+    EXPECT_EQ(listed(), QString::fromLatin1(QByteArray(kCalendarHeader) +
+                                            "2026-12-30,HALF,\"Term ends, \"\"early\"\"\"\r\n"
+                                            "2026-12-31,HALF,\"Term ends, \"\"early\"\"\"\r\n"
+                                            "2027-01-01,OFF,New Year\r\n"
+                                            "2027-01-02,HALF,\"Term ends, \"\"early\"\"\"\r\n"
+                                            "2027-01-04,EXAM,\r\n"));
+
+    ASSERT_EQ(runOnFile({calendar, clear, dir, QStringLiteral("2026-12-31..2027-01-01")}), 0)
+        << err.toStdString();
+    ASSERT_EQ(runOnFile({calendar, clear, dir, QStringLiteral("2027-01-04")}), 0) << err.toStdString();
+    EXPECT_EQ(listed(), QString::fromLatin1(QByteArray(kCalendarHeader) +
+                                            "2026-12-30,HALF,\"Term ends, \"\"early\"\"\"\r\n"
+                                            "2027-01-02,HALF,\"Term ends, \"\"early\"\"\"\r\n"));
+}
+
+TEST_F(DbToolCalendarTest, AnImportIsCheckedWholeAndWrittenOverTheDatesItLists) {
+    const QString dir = file.dir();
+    const QString import = QStringLiteral("import");
+    const std::pair<QByteArray, QString> bad[] = {
+        {"2027-01-05,EXAM,\r\n2027-02-30,OFF,\r\n",
+         QStringLiteral("3: TheDate '2027-02-30' is not a date of the form YYYY-MM-DD")},
+        {"2027-01-05,EXAM,\r\n2027-01-06,,Nothing\r\n",
+         QStringLiteral("3: tblKALENDAR: Field 'TheDay' must have a value")},
+        {"2027-01-05,EXAM,\r\n2027-01-06,ELEVENCHARS,\r\n",
+         QStringLiteral("3: tblKALENDAR: Field 'TheDay' holds at most 10 characters, not 11")},
+        {"2027-01-05,EXAM," + QByteArray(256, 'n') + "\r\n",
+         QStringLiteral("2: tblKALENDAR: Field 'Note' holds at most 255 characters, not 256")},
+        {"2027-01-05,EXAM,\r\n2027-01-06,OFF\r\n", QStringLiteral("3: 2 fields instead of 3")},
+        {"2027-01-05,EXAM,\r\n2027-01-06,OFF,\r\n2027-01-05,HALF,\r\n",
+         QStringLiteral("4: TheDate 2027-01-05 is on line 2 already")},
+    };
+    const auto refuseEach = [&] {
+        const QString before = listed();
+        const QByteArray bytes = fileBytes();
+        for (const auto& [lines, where] : bad) {
+            const QString csv = writeCsv(QStringLiteral("bad.csv"), QByteArray(kCalendarHeader) + lines);
+            EXPECT_EQ(runOnFile({QStringLiteral("calendar"), import, dir, csv}), 1) << lines.constData();
+            EXPECT_EQ(err, QStringLiteral("vesmora-db: %1:%2; nothing was imported\n").arg(csv, where));
+            EXPECT_EQ(listed(), before) << lines.constData();
+            EXPECT_EQ(fileBytes(), bytes) << lines.constData();
+        }
+        const QString headless = writeCsv(QStringLiteral("headless.csv"), "2027-01-05,EXAM,\r\n");
+        EXPECT_EQ(runOnFile({QStringLiteral("calendar"), import, dir, headless}), 1);
+        EXPECT_TRUE(
+            err.contains(QStringLiteral("headless.csv:1: the first line must be TheDate,TheDay,Note")))
+            << err.toStdString();
+    };
+    // Refused first on the file without the table, checked against the table a write would make.
+    refuseEach();
+    EXPECT_FALSE(tableInFile(StoreSchema::kCalendar));
+
+    ASSERT_EQ(runOnFile({QStringLiteral("calendar"), QStringLiteral("set"), dir,
+                         QStringLiteral("2027-01-04..2027-01-05"), QStringLiteral("HALF")}),
+              0);
+    const QString good = writeCsv(QStringLiteral("term.csv"), QByteArray(kCalendarHeader) +
+                                                                  "2027-01-06,OFF,\"Snow, no buses\"\r\n"
+                                                                  "2027-01-05,EXAM,Mocks\r\n"
+                                                                  "2027-01-08,FRI,\r\n");
+    ASSERT_EQ(runOnFile({QStringLiteral("calendar"), import, dir, good}), 0) << err.toStdString();
+    EXPECT_EQ(out, QStringLiteral("imported 3 calendar entries\n"));
+    const QString imported = listed();
+    EXPECT_EQ(imported,
+              QString::fromLatin1(QByteArray(kCalendarHeader) + "2027-01-04,HALF,\r\n"
+                                                                "2027-01-05,EXAM,Mocks\r\n"
+                                                                "2027-01-06,OFF,\"Snow, no buses\"\r\n"
+                                                                "2027-01-08,FRI,\r\n"));
+
+    // The list is itself an import file.
+    ASSERT_EQ(runOnFile({QStringLiteral("calendar"), import, dir,
+                         writeCsv(QStringLiteral("listed.csv"), imported.toUtf8())}),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(listed(), imported);
+
+    refuseEach();
+}
+
+TEST_F(DbToolCalendarTest, TheHistoryIsListedNewestFirstWithinTheDaysAsked) {
+    const QString dir = file.dir();
+    const QString history = QStringLiteral("history");
+    ASSERT_EQ(runOnFile({history, dir}), 0) << err.toStdString();
+    EXPECT_EQ(out, QString::fromLatin1(kHistoryHeader));
+    EXPECT_FALSE(tableInFile(StoreSchema::kHistory));
+
+    {
+        TimetableStore store;
+        store.open(file.path(), TempStore::password());
+        const auto at = [](const char* iso) {
+            return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+        };
+        // Written out of order: the list is in the order of the bell's clock, not of writing.
+        store.record({at("2027-01-05T08:00:00"), QTime(8, 0), QStringLiteral("TUE"),
+                      QStringLiteral("Maths, room 2"), RingOutcome::kTooLate, 95000,
+                      QStringLiteral("the clock jumped")});
+        store.record({at("2027-01-03T23:59:59"), QTime(23, 59, 59), QStringLiteral("SUN"),
+                      QStringLiteral("Late"), RingOutcome::kDayOff, 0, QString()});
+        store.record({at("2027-01-04T07:30:01"), QTime(7, 30), QStringLiteral("MON"),
+                      QStringLiteral("Assembly"), RingOutcome::kRang, 1200,
+                      QStringLiteral("HandBell1, \"welcome\"")});
+        store.record({at("2027-01-06T00:00:00"), QTime(), QStringLiteral("WED"), QStringLiteral("No start"),
+                      RingOutcome::kPassedAtStart, 0, QString()});
+    }
+    const QByteArray wed = "2027-01-06 00:00:00,,WED,No start,passed-at-start,0,\r\n";
+    const QByteArray tue =
+        "2027-01-05 08:00:00,08:00:00,TUE,\"Maths, room 2\",too-late,95000,the clock jumped\r\n";
+    const QByteArray mon =
+        "2027-01-04 07:30:01,07:30:00,MON,Assembly,rang,1200,\"HandBell1, \"\"welcome\"\"\"\r\n";
+    const QByteArray sun = "2027-01-03 23:59:59,23:59:59,SUN,Late,day-off,0,\r\n";
+    const QString from = QStringLiteral("--from");
+    const QString to = QStringLiteral("--to");
+    const std::pair<QStringList, QByteArray> cases[] = {
+        {{history, dir}, wed + tue + mon + sun},
+        {{history, dir, from, QStringLiteral("2027-01-04"), to, QStringLiteral("2027-01-05")}, tue + mon},
+        {{from, QStringLiteral("2027-01-05"), history, dir}, wed + tue},
+        {{history, dir, to, QStringLiteral("2027-01-04")}, mon + sun},
+        {{history, dir, from, QStringLiteral("2027-01-07")}, QByteArray()},
+    };
+    for (const auto& [arguments, rows] : cases) {
+        EXPECT_EQ(runOnFile(arguments), 0) << err.toStdString();
+        EXPECT_EQ(out, QString::fromLatin1(QByteArray(kHistoryHeader) + rows))
+            << arguments.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 } // namespace

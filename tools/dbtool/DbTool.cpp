@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -73,6 +74,90 @@ std::optional<QTime> csvTime(const QString& text) {
     }
     const QTime time(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
+// A date of the form YYYY-MM-DD that the calendar has; an invalid date else.
+QDate isoDate(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const auto match = form.match(text);
+    if (!match.hasMatch()) {
+        return QDate();
+    }
+    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+QString notADate(const QString& text) {
+    return QStringLiteral("'%1' is not a date of the form YYYY-MM-DD").arg(text);
+}
+
+QString endsBeforeItBegins(const QDate& from, const QDate& to) {
+    return QStringLiteral("the range ends on %1, before it begins on %2")
+        .arg(to.toString(Qt::ISODate), from.toString(Qt::ISODate));
+}
+
+// FROM or FROM..TO, both days included; problem says why the text is neither.
+struct DateRange {
+    QDate from;
+    QDate to;
+    QString problem;
+};
+
+DateRange dateRange(const QString& text) {
+    const QStringList ends = text.split(QStringLiteral(".."));
+    DateRange range;
+    if (ends.size() > 2) {
+        range.problem = QStringLiteral("'%1' is not a date nor a range FROM..TO").arg(text);
+        return range;
+    }
+    range.from = isoDate(ends.first());
+    range.to = isoDate(ends.last());
+    if (!range.from.isValid()) {
+        range.problem = notADate(ends.first());
+    } else if (!range.to.isValid()) {
+        range.problem = notADate(ends.last());
+    } else if (range.to < range.from) {
+        range.problem = endsBeforeItBegins(range.from, range.to);
+    }
+    return range;
+}
+
+const QStringList kCalendarFields = {QStringLiteral("TheDate"), QStringLiteral("TheDay"),
+                                     QStringLiteral("Note")};
+const QStringList kHistoryFields = {QStringLiteral("RangAt"),  QStringLiteral("SesStart"),
+                                    QStringLiteral("TheDay"),  QStringLiteral("Activity"),
+                                    QStringLiteral("Outcome"), QStringLiteral("LateMs"),
+                                    QStringLiteral("Detail")};
+
+// The password given on the command line, else the one the program opens that folder's file with.
+QString passwordFor(const QString& folder, const std::optional<QString>& given) {
+    return given ? *given : AppSettings::load(folderPath(folder)).databasePassword;
+}
+
+// Reads a CSV file of UTF-8 text whose first record is that header; else the reason, led by FILE:LINE
+// where there is a line to name.
+QString readCsvFile(const QString& path, const QStringList& header, CsvReader& reader) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    }
+    const QByteArray bytes = file.readAll();
+    if (const int line = firstLineNotUtf8(bytes)) {
+        return QStringLiteral("%1:%2: not UTF-8 text; nothing was imported").arg(path).arg(line);
+    }
+    if (!reader.parse(QString::fromUtf8(bytes))) {
+        return QStringLiteral("%1:%2: %3; nothing was imported")
+            .arg(path)
+            .arg(reader.errorLine())
+            .arg(reader.error());
+    }
+    const auto& records = reader.records();
+    if (records.empty() || records.front().fields != header) {
+        return QStringLiteral("%1:%2: the first line must be %3; nothing was imported")
+            .arg(path)
+            .arg(records.empty() ? 1 : records.front().line)
+            .arg(header.join(QLatin1Char(',')));
+    }
+    return QString();
 }
 
 // The store of one folder, opened as the program opens it.
@@ -146,6 +231,32 @@ ReadRecord readRecord(const TimetableStore& store, const std::vector<int>& lengt
     return read;
 }
 
+// One CSV record read for the calendar: the entry, or the reason it cannot be stored.
+struct ReadEntry {
+    CalendarEntry entry;
+    QString problem;
+};
+
+ReadEntry readEntry(const TimetableStore& store, const QStringList& fields) {
+    ReadEntry read;
+    if (fields.size() != kCalendarFields.size()) {
+        read.problem =
+            QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(kCalendarFields.size());
+        return read;
+    }
+    read.entry = {isoDate(fields.at(0)), fields.at(1), fields.at(2)};
+    if (!read.entry.date.isValid()) {
+        read.problem = QStringLiteral("TheDate ") + notADate(fields.at(0));
+        return read;
+    }
+    try {
+        store.checkCalendarEntry(read.entry);
+    } catch (const DatabaseError& error) {
+        read.problem = error.message();
+    }
+    return read;
+}
+
 } // namespace
 
 QString DbTool::usage() {
@@ -157,6 +268,14 @@ QString DbTool::usage() {
         "  export DIR                     write the timetable as CSV to standard output\n"
         "  set DIR CODE VALUE             set a saved setting (HIDE, RunOne)\n"
         "  get DIR CODE                   print a saved setting\n"
+        "  calendar set DIR FROM[..TO] CODE [NOTE]\n"
+        "                                 give those dates a day code of the timetable, or OFF\n"
+        "  calendar clear DIR FROM[..TO]  remove the calendar's entries of those dates\n"
+        "  calendar list DIR              write the calendar as CSV to standard output\n"
+        "  calendar import DIR FILE       write the entries of a CSV file over those of their dates\n"
+        "  history DIR [--from DATE] [--to DATE]\n"
+        "                                 write the ring history as CSV, newest first\n"
+        "Dates are YYYY-MM-DD; a range FROM..TO includes both.\n"
         "The password comes from DIR/vesmora.ini (DatabasePassword) or the shipped one;\n"
         "--password - reads it from the first line of standard input.\n");
 }
@@ -176,6 +295,8 @@ int DbTool::run(const QStringList& arguments) {
     QStringList words;
     std::optional<QString> password;
     bool replace = false;
+    std::optional<QString> from;
+    std::optional<QString> to;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--password")) {
@@ -188,6 +309,11 @@ int DbTool::run(const QStringList& arguments) {
             }
         } else if (argument == QLatin1String("--replace")) {
             replace = true;
+        } else if (argument == QLatin1String("--from") || argument == QLatin1String("--to")) {
+            if (i + 1 >= arguments.size()) {
+                return fail(QStringLiteral("%1 needs a date").arg(argument));
+            }
+            (argument == QLatin1String("--from") ? from : to) = arguments.at(++i);
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             m_out << usage();
             return 0;
@@ -197,17 +323,26 @@ int DbTool::run(const QStringList& arguments) {
             words << argument;
         }
     }
-    if (words.size() < 2) {
-        m_err << usage();
-        return 2;
-    }
-    const QString command = words.at(0);
-    const QString folder = words.at(1);
+    const QString command = words.value(0);
     if (replace && command != QLatin1String("import")) {
         return wrongUsage(QStringLiteral("--replace belongs to import"));
     }
-    const QString key = password ? *password : AppSettings::load(folderPath(folder)).databasePassword;
+    if ((from || to) && command != QLatin1String("history")) {
+        return wrongUsage(QStringLiteral("--from and --to belong to history"));
+    }
     try {
+        if (command == QLatin1String("calendar")) {
+            return calendar(words.mid(1), password);
+        }
+        if (command == QLatin1String("history")) {
+            return history(words.mid(1), from, to, password);
+        }
+        if (words.size() < 2) {
+            m_err << usage();
+            return 2;
+        }
+        const QString folder = words.at(1);
+        const QString key = passwordFor(folder, password);
         if (command == QLatin1String("create") && words.size() == 2) {
             return create(folder, key);
         }
@@ -247,28 +382,12 @@ int DbTool::create(const QString& folder, const QString& password) {
 }
 
 int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replace, const QString& password) {
-    QFile file(csvPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fail(QStringLiteral("cannot read %1: %2").arg(csvPath, file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    if (const int line = firstLineNotUtf8(bytes)) {
-        return fail(QStringLiteral("%1:%2: not UTF-8 text; nothing was imported").arg(csvPath).arg(line));
-    }
     CsvReader reader;
-    if (!reader.parse(QString::fromUtf8(bytes))) {
-        return fail(QStringLiteral("%1:%2: %3; nothing was imported")
-                        .arg(csvPath)
-                        .arg(reader.errorLine())
-                        .arg(reader.error()));
+    if (const QString problem = readCsvFile(csvPath, StoreSchema::kTimetableFields, reader);
+        !problem.isEmpty()) {
+        return fail(problem);
     }
     const auto& records = reader.records();
-    if (records.empty() || records.front().fields != StoreSchema::kTimetableFields) {
-        return fail(QStringLiteral("%1:%2: the first line must be %3; nothing was imported")
-                        .arg(csvPath)
-                        .arg(records.empty() ? 1 : records.front().line)
-                        .arg(StoreSchema::kTimetableFields.join(QLatin1Char(','))));
-    }
     TimetableStore store;
     openStore(store, folder, password);
     std::vector<int> lengths;
@@ -347,5 +466,162 @@ int DbTool::getSetting(const QString& folder, const QString& code, const QString
         return fail(QStringLiteral("there is no setting %1 in the file").arg(code));
     }
     m_out << *value << Qt::endl;
+    return 0;
+}
+
+std::optional<int> DbTool::wrongArguments(const QString& command, const QStringList& names,
+                                          qsizetype required, const QStringList& given) {
+    const QString form = command + QLatin1Char(' ') + names.join(QLatin1Char(' '));
+    if (given.size() < required) {
+        return fail(QStringLiteral("%1 needs %2: %3").arg(command, names.at(given.size()), form));
+    }
+    if (given.size() > names.size()) {
+        return wrongUsage(QStringLiteral("too many arguments: %1").arg(form));
+    }
+    return std::nullopt;
+}
+
+int DbTool::calendar(const QStringList& words, const std::optional<QString>& password) {
+    const QString action = words.value(0);
+    const QStringList given = words.mid(1);
+    const QString command = QStringLiteral("calendar ") + action;
+    if (action.isEmpty()) {
+        return fail(QStringLiteral("calendar needs set, clear, list or import"));
+    }
+    if (action == QLatin1String("set")) {
+        const QStringList names{QStringLiteral("DIR"), QStringLiteral("FROM[..TO]"), QStringLiteral("CODE"),
+                                QStringLiteral("[NOTE]")};
+        if (const auto code = wrongArguments(command, names, 3, given)) {
+            return *code;
+        }
+        return markDays(given.at(0), given.at(1), given.at(2), given.value(3),
+                        passwordFor(given.at(0), password));
+    }
+    if (action == QLatin1String("clear")) {
+        if (const auto code =
+                wrongArguments(command, {QStringLiteral("DIR"), QStringLiteral("FROM[..TO]")}, 2, given)) {
+            return *code;
+        }
+        return clearDays(given.at(0), given.at(1), passwordFor(given.at(0), password));
+    }
+    if (action == QLatin1String("list")) {
+        if (const auto code = wrongArguments(command, {QStringLiteral("DIR")}, 1, given)) {
+            return *code;
+        }
+        return listCalendar(given.at(0), passwordFor(given.at(0), password));
+    }
+    if (action == QLatin1String("import")) {
+        if (const auto code =
+                wrongArguments(command, {QStringLiteral("DIR"), QStringLiteral("FILE")}, 2, given)) {
+            return *code;
+        }
+        return importCalendar(given.at(0), given.at(1), passwordFor(given.at(0), password));
+    }
+    return wrongUsage(
+        QStringLiteral("calendar has no command %1; it has set, clear, list and import").arg(action));
+}
+
+int DbTool::markDays(const QString& folder, const QString& dates, const QString& code, const QString& note,
+                     const QString& password) {
+    const DateRange range = dateRange(dates);
+    if (!range.problem.isEmpty()) {
+        return fail(range.problem);
+    }
+    TimetableStore store;
+    openStore(store, folder, password);
+    store.markDays(range.from, range.to, code, note);
+    return 0;
+}
+
+int DbTool::clearDays(const QString& folder, const QString& dates, const QString& password) {
+    const DateRange range = dateRange(dates);
+    if (!range.problem.isEmpty()) {
+        return fail(range.problem);
+    }
+    TimetableStore store;
+    openStore(store, folder, password);
+    store.clearDays(range.from, range.to);
+    return 0;
+}
+
+int DbTool::listCalendar(const QString& folder, const QString& password) {
+    TimetableStore store;
+    openStore(store, folder, password);
+    const std::vector<CalendarEntry> entries = store.calendar();
+    m_out << CsvWriter::record(kCalendarFields);
+    for (const CalendarEntry& entry : entries) {
+        m_out << CsvWriter::record({entry.date.toString(Qt::ISODate), entry.day, entry.note});
+    }
+    m_out.flush();
+    return 0;
+}
+
+int DbTool::importCalendar(const QString& folder, const QString& csvPath, const QString& password) {
+    CsvReader reader;
+    if (const QString problem = readCsvFile(csvPath, kCalendarFields, reader); !problem.isEmpty()) {
+        return fail(problem);
+    }
+    const auto& records = reader.records();
+    TimetableStore store;
+    openStore(store, folder, password);
+    // Every line is checked before the file is touched, so a bad line leaves the calendar as it was.
+    std::vector<CalendarEntry> entries;
+    QHash<QDate, int> lineOfDate;
+    for (size_t i = 1; i < records.size(); ++i) {
+        ReadEntry read = readEntry(store, records[i].fields);
+        const int line = records[i].line;
+        // Of two lines for one date, one would be lost without a word.
+        if (read.problem.isEmpty() && lineOfDate.contains(read.entry.date)) {
+            read.problem = QStringLiteral("TheDate %1 is on line %2 already")
+                               .arg(read.entry.date.toString(Qt::ISODate))
+                               .arg(lineOfDate.value(read.entry.date));
+        }
+        if (!read.problem.isEmpty()) {
+            return fail(
+                QStringLiteral("%1:%2: %3; nothing was imported").arg(csvPath).arg(line).arg(read.problem));
+        }
+        lineOfDate.insert(read.entry.date, line);
+        entries.push_back(std::move(read.entry));
+    }
+    // A file of no entries leaves a file made before the calendar without its table.
+    if (!entries.empty()) {
+        try {
+            store.setCalendarEntries(entries);
+        } catch (const Error& error) {
+            return fail(QStringLiteral("%1: %2; nothing was imported").arg(csvPath, error.message()));
+        }
+    }
+    m_out << "imported " << entries.size() << " calendar entries" << Qt::endl;
+    return 0;
+}
+
+int DbTool::history(const QStringList& words, const std::optional<QString>& from,
+                    const std::optional<QString>& to, const std::optional<QString>& password) {
+    if (const auto code = wrongArguments(QStringLiteral("history"), {QStringLiteral("DIR")}, 1, words)) {
+        return *code;
+    }
+    const QDate first = from ? isoDate(*from) : QDate();
+    const QDate last = to ? isoDate(*to) : QDate();
+    if (from && !first.isValid()) {
+        return fail(notADate(*from));
+    }
+    if (to && !last.isValid()) {
+        return fail(notADate(*to));
+    }
+    if (from && to && last < first) {
+        return fail(endsBeforeItBegins(first, last));
+    }
+    const QString folder = words.at(0);
+    TimetableStore store;
+    openStore(store, folder, passwordFor(folder, password));
+    const std::vector<RingRecord> records = store.history(first, last);
+    m_out << CsvWriter::record(kHistoryFields);
+    for (const RingRecord& record : records) {
+        m_out << CsvWriter::record(
+            {record.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             record.start.isValid() ? record.start.toString(QStringLiteral("HH:mm:ss")) : QString(),
+             record.day, record.activity, record.outcome, QString::number(record.lateMs), record.detail});
+    }
+    m_out.flush();
     return 0;
 }
