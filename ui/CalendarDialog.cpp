@@ -1,0 +1,180 @@
+#include "CalendarDialog.h"
+
+#include "MarkedDaysModel.h"
+#include "StoreSchema.h"
+#include "Text.h"
+#include "TimetableStore.h"
+#include "ui_CalendarDialog.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTextCharFormat>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kOffBackground(0xf6, 0xc9, 0xc4);
+const QColor kOffText(0x8b, 0x10, 0x10);
+const QColor kCodeBackground(0xc8, 0xdc, 0xf8);
+const QColor kCodeText(0x0b, 0x3a, 0x82);
+
+QString describe(const CalendarEntry& entry) {
+    const QString what = entry.day == CalendarCodes::kOff
+                             ? QStringLiteral("OFF: nothing rings.")
+                             : QStringLiteral("%1: rings the %1 sessions.").arg(entry.day);
+    return entry.note.isEmpty() ? what : what + QLatin1Char('\n') + entry.note;
+}
+
+QTextCharFormat markedFormat(const CalendarEntry& entry) {
+    const bool off = entry.day == CalendarCodes::kOff;
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setBackground(off ? kOffBackground : kCodeBackground);
+    format.setForeground(off ? kOffText : kCodeText);
+    format.setToolTip(describe(entry));
+    return format;
+}
+
+} // namespace
+
+CalendarDialog::CalendarDialog(TimetableStore& store, const QStringList& dayCodes, Dialogs& dialogs,
+                               QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CalendarDialog>()), m_store(store),
+      m_guard(dialogs, QCoreApplication::applicationName()) {
+    m_ui->setupUi(this);
+
+    QStringList codes{CalendarCodes::kOff};
+    for (const QString& code : dayCodes) {
+        const QString shown = trimmed(code);
+        if (!shown.isEmpty() && !codes.contains(shown)) {
+            codes << shown;
+        }
+    }
+    m_ui->cbCode->addItems(codes);
+    // A typed code is taken as typed; completing it from the list would mark another code.
+    m_ui->cbCode->setCompleter(nullptr);
+
+    m_marked = new MarkedDaysModel(this);
+    m_ui->lstMarked->setModel(m_marked);
+    m_ui->lstMarked->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_ui->lstMarked->horizontalHeader()->setStretchLastSection(true);
+    // Rows as high as the text, as the timetable's grid has them.
+    m_ui->lstMarked->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_ui->lstMarked->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+
+    connect(m_ui->calDays, &QCalendarWidget::selectionChanged, this, &CalendarDialog::followSelection);
+    connect(m_ui->calDays, &QCalendarWidget::currentPageChanged, this, &CalendarDialog::showMonth);
+    connect(m_ui->dtFrom, &QDateEdit::dateChanged, this, &CalendarDialog::followFrom);
+    connect(m_ui->btnMark, &QPushButton::clicked, this, [this] { m_guard([this] { markRange(); }); });
+    connect(m_ui->btnClear, &QPushButton::clicked, this, [this] { m_guard([this] { clearRange(); }); });
+    connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->lstMarked->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &CalendarDialog::takeListedEntry);
+
+    followSelection();
+    refresh();
+}
+
+CalendarDialog::~CalendarDialog() = default;
+
+void CalendarDialog::refresh() {
+    m_guard([this] { readCalendar(); });
+}
+
+void CalendarDialog::readCalendar() {
+    m_entries = m_store.calendar();
+    highlightMarkedDates();
+    showMonth();
+    showSelectedDate();
+}
+
+void CalendarDialog::highlightMarkedDates() {
+    // A null date drops every date's format, those of dates no longer marked among them.
+    m_ui->calDays->setDateTextFormat(QDate(), QTextCharFormat());
+    for (const CalendarEntry& entry : m_entries) {
+        m_ui->calDays->setDateTextFormat(entry.date, markedFormat(entry));
+    }
+}
+
+void CalendarDialog::showMonth() {
+    const int year = m_ui->calDays->yearShown();
+    const int month = m_ui->calDays->monthShown();
+    std::vector<CalendarEntry> shown;
+    std::copy_if(
+        m_entries.begin(), m_entries.end(), std::back_inserter(shown),
+        [&](const CalendarEntry& entry) { return entry.date.year() == year && entry.date.month() == month; });
+    m_marked->setEntries(std::move(shown));
+    m_ui->lblMarked->setText(
+        QStringLiteral("Marked dates of %1:")
+            .arg(QLocale().toString(QDate(year, month, 1), QStringLiteral("MMMM yyyy"))));
+}
+
+void CalendarDialog::showSelectedDate() {
+    const QDate date = m_ui->calDays->selectedDate();
+    QString text = QLocale().toString(date, QLocale::LongFormat) + QLatin1Char('\n');
+    if (const CalendarEntry* entry = entryOf(date)) {
+        text += describe(*entry);
+    } else {
+        text += QStringLiteral("Not marked: rings the %1 sessions.")
+                    .arg(StoreSchema::kDayCodes.at(date.dayOfWeek() % 7));
+    }
+    m_ui->lblSelected->setText(text);
+}
+
+void CalendarDialog::followSelection() {
+    if (!m_followingFrom) {
+        const QDate date = m_ui->calDays->selectedDate();
+        m_ui->dtFrom->setDate(date);
+        m_ui->dtTo->setDate(date);
+    }
+    showSelectedDate();
+}
+
+void CalendarDialog::followFrom() {
+    const QDate from = m_ui->dtFrom->date();
+    // The range cannot end before it begins: To moves along with a later From.
+    m_ui->dtTo->setMinimumDate(from);
+    m_followingFrom = true;
+    m_ui->calDays->setSelectedDate(from);
+    m_followingFrom = false;
+}
+
+void CalendarDialog::takeListedEntry(const QModelIndex& current) {
+    if (!current.isValid()) {
+        return;
+    }
+    // The listed mark is put into the controls, to be changed or cleared.
+    const CalendarEntry entry = m_marked->entry(current.row());
+    m_ui->calDays->setSelectedDate(entry.date);
+    m_ui->cbCode->setCurrentText(entry.day);
+    m_ui->edtNote->setText(entry.note);
+}
+
+void CalendarDialog::markRange() {
+    const QDate from = m_ui->dtFrom->date();
+    const QDate to = m_ui->dtTo->date();
+    m_store.markDays(from, to, trimmed(m_ui->cbCode->currentText()), m_ui->edtNote->text());
+    changed(from, to);
+}
+
+void CalendarDialog::clearRange() {
+    const QDate from = m_ui->dtFrom->date();
+    const QDate to = m_ui->dtTo->date();
+    m_store.clearDays(from, to);
+    changed(from, to);
+}
+
+void CalendarDialog::changed(const QDate& from, const QDate& to) {
+    // The change is written: it is told even when it cannot be read back.
+    refresh();
+    Q_EMIT calendarChanged(from, to);
+}
+
+const CalendarEntry* CalendarDialog::entryOf(const QDate& date) const {
+    const auto found =
+        std::lower_bound(m_entries.begin(), m_entries.end(), date,
+                         [](const CalendarEntry& entry, const QDate& d) { return entry.date < d; });
+    return found != m_entries.end() && found->date == date ? &*found : nullptr;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Calendar.h"
+#include "HandlerGuard.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class CalendarDialog;
+}
+class Dialogs;
+class MarkedDaysModel;
+class TimetableStore;
+
+// The calendar of days off and special days: a month view with every marked date highlighted, the
+// selected date's code and note, a range From..To marked with a code and a note or cleared, and the
+// marked dates of the month shown. Every change is written to the store at once; a refused one is
+// shown and leaves the calendar and the controls as they were.
+class CalendarDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The code box offers OFF, then the timetable's day codes.
+    CalendarDialog(TimetableStore& store, const QStringList& dayCodes, Dialogs& dialogs,
+                   QWidget* parent = nullptr);
+    ~CalendarDialog() override;
+
+    // Reads the calendar from the store again; an error of the store is shown.
+    void refresh();
+
+Q_SIGNALS:
+    // The dates from..to were marked or cleared in the store.
+    void calendarChanged(QDate from, QDate to);
+
+private:
+    void markRange();
+    void clearRange();
+    void changed(const QDate& from, const QDate& to);
+    void readCalendar();
+    void highlightMarkedDates();
+    void showMonth();
+    void showSelectedDate();
+    // The range becomes the date chosen in the calendar.
+    void followSelection();
+    void followFrom();
+    void takeListedEntry(const QModelIndex& current);
+    const CalendarEntry* entryOf(const QDate& date) const;
+
+    std::unique_ptr<Ui::CalendarDialog> m_ui;
+    TimetableStore& m_store;
+    HandlerGuard m_guard;
+    MarkedDaysModel* m_marked = nullptr;
+    // The whole calendar as last read, in date order.
+    std::vector<CalendarEntry> m_entries;
+    // The calendar is being moved to the From date: the range keeps its end.
+    bool m_followingFrom = false;
+};
