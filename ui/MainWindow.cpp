@@ -2,11 +2,13 @@
 
 #include "AlignedSecondTimer.h"
 #include "BellPopup.h"
+#include "CalendarDialog.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "EditorPanel.h"
 #include "ErrorBox.h"
 #include "Errors.h"
+#include "HistoryDialog.h"
 #include "PageAddress.h"
 #include "RecorderPanel.h"
 #include "SettingsPanel.h"
@@ -459,6 +461,50 @@ void MainWindow::showBellPopup(bool replaceOpen) {
     popup->showAndWait();
 }
 
+void MainWindow::openCalendar() {
+    if (!m_calendarWindow) {
+        QStringList codes = StoreSchema::kDayCodes;
+        for (int row = 0; row < m_timetable.rowCount(); ++row) {
+            codes << m_timetable.session(row).day;
+        }
+        m_calendarWindow = new CalendarDialog(m_store, codes, m_services.dialogs, this);
+        m_calendarWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_calendarWindow, &CalendarDialog::calendarChanged, this,
+                [this](QDate from, QDate to) { m_guard([&] { applyCalendarChange(from, to); }); });
+    }
+    m_calendarWindow->show();
+    m_calendarWindow->raise();
+    m_calendarWindow->activateWindow();
+}
+
+void MainWindow::openHistory() {
+    if (!m_historyWindow) {
+        m_historyWindow = new HistoryDialog(m_store, m_services.dialogs, this);
+        m_historyWindow->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        m_historyWindow->refresh();
+    }
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+void MainWindow::applyCalendarChange(const QDate& from, const QDate& to) {
+    const QDate day = m_scheduler.date();
+    if (!day.isValid() || day < from || day > to) {
+        return;
+    }
+    chooseDayCode(day);
+    ui->lblFilter->setText(m_todayCode);
+    if (m_watching) {
+        recordMisses(m_scheduler.resume(todaysSessions(), m_services.clock.now(), m_dayOff),
+                     m_services.clock.now());
+        m_editor->showDay(m_todayCode);
+        showSchedulerCursor();
+        showNextSession();
+    }
+}
+
 void MainWindow::setUpEditMode() {
     m_editor = new EditorPanel(*ui, m_timetable, m_days, m_guard, m_services.dialogs, m_services.sound,
                                m_services.speech, this);
@@ -483,6 +529,8 @@ void MainWindow::setUpEditMode() {
     }
 
     connectClick(ui->bbtTimer, [this] { toggleEditMode(); });
+    connectClick(ui->btnCalendar, [this] { openCalendar(); });
+    connectClick(ui->btnHistory, [this] { openHistory(); });
     connectClick(ui->BitBtn3, [this] { m_editor->tryOpeningTone(); });
     connectClick(ui->BitBtn4, [this] { m_editor->tryClosingTone(); });
     connectClick(ui->BitBtn9, [this] { m_editor->speakText(); });

@@ -2,15 +2,18 @@
 
 #include "Announcer.h"
 #include "AppSettings.h"
+#include "CalendarDialog.h"
 #include "DayFilterModel.h"
 #include "FormatSettings.h"
 #include "HandlerGuard.h"
+#include "HistoryDialog.h"
 #include "RingScheduler.h"
 #include "Services.h"
 #include "TimetableModel.h"
 #include "TimetableStore.h"
 
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -81,6 +84,12 @@ public:
     const RingScheduler& scheduler() const { return m_scheduler; }
     // The bell popup most recently opened, until a popup closes.
     BellPopup* bellPopup() const { return m_bellPopup; }
+    // Edit mode's Calendar and History windows, while they are open.
+    CalendarDialog* calendarWindow() const { return m_calendarWindow; }
+    HistoryDialog* historyWindow() const { return m_historyWindow; }
+    // Opened from edit mode; each stays open beside the main window until closed.
+    void openCalendar();
+    void openHistory();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,6 +120,8 @@ private:
     // given.
     void openStore();
     void selectToday();
+    // A calendar change that takes in the bell's day: its code now, its sessions when edit mode ends.
+    void applyCalendarChange(const QDate& from, const QDate& to);
     // Today's day code from the calendar, else the weekday's, and whether it is a day off.
     void chooseDayCode(const QDate& date);
     // Today's sessions as the timetable holds them, in the order they ring; on a day off the weekday's,
@@ -161,6 +172,8 @@ private:
     TrayController* m_tray = nullptr;
     AlignedSecondTimer* m_secondTimer = nullptr;
     BellPopup* m_bellPopup = nullptr;
+    QPointer<CalendarDialog> m_calendarWindow;
+    QPointer<HistoryDialog> m_historyWindow;
 
     int m_designedWidth = 0;
     int m_wantedHeight = 0;

@@ -21,12 +21,15 @@
 
 #include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
+#include "support/RunTool.h"
 #include "support/TempStore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -214,6 +217,67 @@ TEST_F(RingTest, AnnouncementRecordedInTheEditorRingsAtItsSessionsTime) {
     EXPECT_NEAR(dominantFrequency(played, 200.0, 2000.0, rate), 440.0, 3.0);
     EXPECT_EQ(dialogs.records(), QStringList{str("message: vesmora: Ssst, press any key to start recording.\r"
                                                  "you just have 7.1 sec. to keep file smaller.")});
+}
+
+// The calendar set by the real vesmora-db on the program's file; its standard output, or why it failed.
+QString runDbTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(qEnvironmentVariable("VESMORA_BIN_DIR") + str("/vesmora-db"), arguments);
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
+        return str("failed: ") + QString::fromUtf8(tool.readAllStandardError());
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+TEST_F(RingTest, ADayOffRingsNothingAndAnExamDayRingsItsOwnSessionsIntoTheHistory) {
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media) "
+                   "VALUES ('EXAM', '08:05:00', 'Exam begins', 'DoorBell1', '')"));
+    const QString dir = store.dir();
+    const QString date = monday(0, 0).date().toString(Qt::ISODate);
+    ASSERT_EQ(runDbTool({str("calendar"), str("set"), dir, date, str("OFF"), str("Staff training")}),
+              QString());
+
+    start(monday(7, 59, 59));
+    EXPECT_EQ(window->windowTitle(), MainWindow::endOfDayCaption());
+    EXPECT_EQ(window->findChild<QLineEdit*>(str("dbeNextActivity"))->text(), str("Staff training"));
+    qsizetype before = capture->position();
+    for (int second = 0; second <= 5 * 60 + 2; second += 1) {
+        ringAt(monday(8, 0).addSecs(second));
+    }
+    QTest::qWait(1500);
+    EXPECT_LT(rms(capture->samplesSince(before)), audible) << "a day off rang";
+    EXPECT_EQ(window->bellPopup(), nullptr) << "a day off opened a popup";
+    window.reset();
+
+    // The same date an exam day: its own session rings, the weekday's does not.
+    ASSERT_EQ(runDbTool({str("calendar"), str("set"), dir, date, str("EXAM"), str("Mock exams")}), QString());
+    start(monday(8, 4, 59));
+    EXPECT_EQ(window->todayCode(), str("EXAM"));
+    QString lastActivity;
+    std::vector<double> heard;
+    before = capture->position();
+    inNextPopup([&](BellPopup&) {
+        heard = capture->samplesSince(before);
+        lastActivity = window->findChild<QLineEdit*>(str("edtLastActivity"))->text();
+    });
+    ringAt(monday(8, 5, 0).addMSecs(300));
+    EXPECT_GT(rms(heard), audible) << "the exam's tone was not heard";
+    EXPECT_EQ(lastActivity, str("Exam begins"));
+    window.reset();
+
+    const QStringList history =
+        runDbTool({str("history"), dir}).split(QRegularExpression(str("\r?\n")), Qt::SkipEmptyParts);
+    ASSERT_GE(history.size(), 4) << history.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(history.at(0), str("RangAt,SesStart,TheDay,Activity,Outcome,LateMs,Detail"));
+    EXPECT_TRUE(
+        history.at(1).startsWith(str("2026-12-14 08:05:00,08:05:00,EXAM,Exam begins,rang,300,DoorBell1.wav")))
+        << history.at(1).toStdString();
+    EXPECT_TRUE(history.contains(str("2026-12-14 08:00:00,08:00:00,MON,Mathematics lesson begins,day-off,0,"
+                                     "Staff training")))
+        << history.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(history.contains(str("2026-12-14 08:01:00,08:01:00,MON,Lunch,day-off,0,Staff training")))
+        << history.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
 }
 
 } // namespace
