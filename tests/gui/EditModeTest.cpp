@@ -1,4 +1,5 @@
 #include "MainWindowHarness.h"
+#include "TimetableStore.h"
 #include "WindowControls.h"
 
 #include "FormComboBox.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -680,6 +682,36 @@ TEST_F(EditModeTest, MidnightInEditModeWaitsForWatchMode) {
     EXPECT_EQ(filter(), str("TheDay=\"TUE\""));
     h.runUntil(H::at(1, 8, 10, 1));
     EXPECT_EQ(h.rungActivities(), std::vector<QString>{str("Tuesday only")});
+}
+
+TEST_F(EditModeTest, TodayMarkedOffInTheCalendarRingsNothingOnceEditModeIsLeft) {
+    enterEditMode();
+    click("btnCalendar");
+    CalendarDialog* calendar = w->calendarWindow();
+    ASSERT_TRUE(calendar);
+    const QDate today = h.clock.now().date();
+    calendar->findChild<QDateEdit*>(str("dtFrom"))->setDate(today);
+    calendar->findChild<QDateEdit*>(str("dtTo"))->setDate(today);
+    calendar->findChild<QComboBox*>(str("cbCode"))->setEditText(str("OFF"));
+    calendar->findChild<QLineEdit*>(str("edtNote"))->setText(str("Inspection"));
+    calendar->findChild<QPushButton*>(str("btnMark"))->click();
+    EXPECT_EQ(w->todayCode(), str("OFF")) << "today's entry takes effect at once";
+    calendar->close();
+
+    click("bbtTimer");
+    ASSERT_TRUE(w->isWatching());
+    EXPECT_EQ(w->windowTitle(), MainWindow::endOfDayCaption());
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Inspection"));
+    h.runUntil(H::at(0, 9, 30, 0));
+    EXPECT_TRUE(h.rungActivities().empty());
+    TimetableStore store;
+    store.open(h.store.path(), TempStore::password());
+    QStringList missed;
+    for (const RingRecord& record : store.history()) {
+        missed << record.activity + QLatin1Char(' ') + record.outcome + QLatin1Char(' ') + record.detail;
+    }
+    EXPECT_EQ(missed,
+              (QStringList{str("Science day-off Inspection"), str("  Mathematics  day-off Inspection")}));
 }
 
 } // namespace
