@@ -711,7 +711,8 @@ TEST_F(EditModeTest, TodayMarkedOffInTheCalendarRingsNothingOnceEditModeIsLeft) 
         missed << record.activity + QLatin1Char(' ') + record.outcome + QLatin1Char(' ') + record.detail;
     }
     EXPECT_EQ(missed,
-              (QStringList{str("Science day-off Inspection"), str("  Mathematics  day-off Inspection")}));
+              (QStringList{str("Science day-off Inspection"), str("  Mathematics  day-off Inspection"),
+                           str("Assembly passed-at-start begun before the program started")}));
 }
 
 } // namespace
