@@ -117,11 +117,18 @@ struct Scenario {
     // Days off and special days, and the special days' codes, whose rows the timetable holds too.
     std::vector<CalendarEntry> calendar = {};
     QStringList specialDays = {};
+    // Calendar entries written by another program while the bell runs, each before its date.
+    std::vector<std::pair<QDateTime, CalendarEntry>> calendarWrites = {};
 };
 
 // The code that rings on that date: the calendar's, else the weekday's.
 QString dayCodeOf(const Scenario& s, QDate date) {
     for (const CalendarEntry& entry : s.calendar) {
+        if (entry.date == date) {
+            return entry.day;
+        }
+    }
+    for (const auto& [at, entry] : s.calendarWrites) {
         if (entry.date == date) {
             return entry.day;
         }
@@ -259,6 +266,13 @@ public:
             TimetableStore store;
             store.open(h.store.path(), TempStore::password());
             store.setCalendarEntries(m_scenario.calendar);
+        }
+        for (const auto& [at, entry] : m_scenario.calendarWrites) {
+            m_events.push_back({at, [this, entry] {
+                                    TimetableStore store;
+                                    store.open(h.store.path(), TempStore::password());
+                                    store.setCalendarEntries({entry});
+                                }});
         }
         for (const Visit& v : m_scenario.visits) {
             m_events.push_back({v.enter, [this, v] {
@@ -544,8 +558,10 @@ TEST(WeekTest, ADayOffRingsNothingAndASpecialDayRingsItsOwnSessions) {
     Scenario s;
     s.begin = wall(mon, 20, 0);
     s.end = wall(thu, 9, 0);
-    s.specialDays = {str("EXAM")};
+    s.specialDays = {str("EXAM"), str("HALF")};
     s.calendar = {{tue, CalendarCodes::kOff, str("Staff training")}, {wed, str("EXAM"), str("Mock exams")}};
+    // Thursday made a half day by vesmora-db while the bell runs.
+    s.calendarWrites = {{wall(mon, 21, 0), {thu, str("HALF"), str("Sports day")}}};
     // Edit mode on the day off, and over the midnight out of it.
     s.visits = {{wall(tue, 10, 15), wall(tue, 10, 40), "TUE"}, {wall(tue, 23, 50), wall(wed, 0, 20), "EXAM"}};
     const std::vector<ExpectedRing> expected = expectedRings(s);
@@ -574,6 +590,10 @@ TEST(WeekTest, ADayOffRingsNothingAndASpecialDayRingsItsOwnSessions) {
     EXPECT_GT(
         std::count_if(rung.begin(), rung.end(), [](const QString& a) { return a.startsWith(str("EXAM")); }),
         30);
+    EXPECT_TRUE(
+        std::any_of(rung.begin(), rung.end(), [](const QString& a) { return a.startsWith(str("HALF")); }));
+    EXPECT_TRUE(
+        std::none_of(rung.begin(), rung.end(), [](const QString& a) { return a.startsWith(str("THU")); }));
 }
 
 } // namespace
