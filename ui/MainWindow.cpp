@@ -147,7 +147,8 @@ void MainWindow::startDay() {
         selectToday();
         ui->edtLastSession->clear();
         ui->edtLastActivity->clear();
-        skipPassedSessions();
+        // A day begun by a late tick still rings what began within the grace, as any late tick does.
+        skipPassedSessions(m_passedReason == RingOutcome::kPassedAtStart ? 0 : RingScheduler::kGraceSeconds);
     } catch (...) {
         // Whatever failed, the bell can be seen, ended and started again once its file is in place.
         m_passedReason = RingOutcome::kTooLate;
@@ -278,9 +279,9 @@ std::vector<Session> MainWindow::todaysSessions() const {
     return sessions;
 }
 
-void MainWindow::skipPassedSessions() {
+void MainWindow::skipPassedSessions(int graceSeconds) {
     const QDateTime now = m_services.clock.now();
-    RingScheduler::Misses passed = m_scheduler.skipPassedSessions(now, m_passedReason);
+    RingScheduler::Misses passed = m_scheduler.skipPassedSessions(now, m_passedReason, graceSeconds);
     if (m_passedReason == RingOutcome::kPassedAtStart && !passed.empty()) {
         // A session that rang or was passed over before the program started again is told of once.
         QSet<QString> told;

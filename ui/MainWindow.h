@@ -59,7 +59,7 @@ public:
     // and its icon on the desktop. It runs at creation and again for every new day.
     void startDay();
     // Puts the cursor on the first session of the day whose start has not passed.
-    void skipPassedSessions();
+    void skipPassedSessions(int graceSeconds = 0);
     // The second timer's tick: the clock shown, and a session rung when it is due.
     void tick();
     // The bell popup shown by hand; a popup still open stays beneath the new one.

@@ -511,6 +511,7 @@ TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionInOrder) {
     s.clockSets = {
         {wall(thu, 11, 2), -40 * 60},     // back over 10:30 and 11:00, which ring again
         {wall(fri, 13, 5), 2 * 3600},     // forward over 13:30 to 15:00
+        {wall(wed, 23, 59, 59), 2},       // forward over midnight: Thursday's 0:00 rings late
         {wall(sat, 17, 59, 40), 45},      // forward within the grace: 18:00 rings late
         {wall(sun, 20, 0, 0), -3 * 3600}, // back, and the evening rings a second time
     };
