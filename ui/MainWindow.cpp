@@ -284,14 +284,20 @@ void MainWindow::skipPassedSessions(int graceSeconds) {
     RingScheduler::Misses passed = m_scheduler.skipPassedSessions(now, m_passedReason, graceSeconds);
     if (m_passedReason == RingOutcome::kPassedAtStart && !passed.empty()) {
         // A session that rang or was passed over before the program started again is told of once.
+        const auto key = [](const QTime& start, const QString& day, const QString& activity) -> QString {
+            return start.toString() + QLatin1Char('\n') + day + QLatin1Char('\n') + activity;
+        };
         QSet<QString> told;
-        for (const RingRecord& record : m_store.history(now.date(), now.date())) {
-            told.insert(record.start.toString() + QLatin1Char('\n') + record.day + QLatin1Char('\n') +
-                        record.activity);
+        try {
+            for (const RingRecord& record : m_store.history(now.date(), now.date())) {
+                told.insert(key(record.start, record.day, record.activity));
+            }
+        } catch (const Error& error) {
+            // As with a record that cannot be written, the history never stops the bell.
+            qWarning("The ring history was not read: %s", error.what());
         }
         std::erase_if(passed, [&](const RingScheduler::Miss& miss) {
-            return told.contains(miss.session.start.toString() + QLatin1Char('\n') + miss.session.day +
-                                 QLatin1Char('\n') + miss.session.activity);
+            return told.contains(key(miss.session.start, miss.session.day, miss.session.activity));
         });
     }
     recordMisses(passed, now);
