@@ -35,7 +35,8 @@ vesmora_start_services() {
     while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
         display=$((display + 1))
     done
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$VESMORA_SERVICES_DIR/xvfb.log" 2>&1 &
+    # -noreset: the server would reset whenever its last client goes, refusing whoever connects meanwhile.
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$VESMORA_SERVICES_DIR/xvfb.log" 2>&1 &
     VESMORA_XVFB_PID=$!
     tries=0
     until [ -e "/tmp/.X11-unix/X$display" ]; do

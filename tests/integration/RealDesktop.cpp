@@ -33,10 +33,12 @@ OwnDisplay::~OwnDisplay() {
 
 QString OwnDisplay::start(const QString& screen, bool windowManager) {
     // -displayfd picks a free display and writes its number once the server takes connections. Nothing
-    // reads the server's messages while a test runs: a full pipe would stall the server.
+    // reads the server's messages while a test runs: a full pipe would stall the server. -noreset: by
+    // default the server resets when its last client goes, and a client connecting meanwhile (openbox
+    // after a probe, the bell after a tool) is refused or left hanging.
     m_xvfb.setStandardErrorFile(QProcess::nullDevice());
     m_xvfb.start(str("Xvfb"), {str("-displayfd"), str("1"), str("-screen"), str("0"), screen,
-                               str("-nolisten"), str("tcp")});
+                               str("-nolisten"), str("tcp"), str("-noreset")});
     if (!m_xvfb.waitForStarted()) {
         return str("Xvfb is not installed");
     }
