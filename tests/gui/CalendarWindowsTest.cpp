@@ -5,6 +5,7 @@
 #include "TimetableStore.h"
 
 #include "support/QtPrinters.h"
+#include "support/StoreChecks.h"
 #include "support/TempStore.h"
 
 #include <QCalendarWidget>
@@ -20,11 +21,6 @@
 #include <QTextCharFormat>
 
 #include <gtest/gtest.h>
-
-void PrintTo(const CalendarEntry& e, std::ostream* os) {
-    *os << '{' << e.date.toString(Qt::ISODate).toStdString() << ' ' << e.day.toStdString() << " \""
-        << e.note.toStdString() << "\"}";
-}
 
 namespace {
 

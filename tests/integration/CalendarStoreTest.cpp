@@ -11,15 +11,11 @@
 #include <QThread>
 
 #include "support/QtPrinters.h"
+#include "support/StoreChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-void PrintTo(const CalendarEntry& e, std::ostream* os) {
-    *os << '{' << e.date.toString(Qt::ISODate).toStdString() << ' ' << e.day.toStdString() << " \""
-        << e.note.toStdString() << "\"}";
-}
 
 namespace {
 
@@ -29,15 +25,6 @@ QString str(const char* text) {
 
 QDate date(const char* iso) {
     return QDate::fromString(str(iso), Qt::ISODate);
-}
-
-QString errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const DatabaseError& error) {
-        return error.message();
-    }
-    return QString();
 }
 
 QStringList datesOf(const std::vector<CalendarEntry>& entries) {

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "support/QtPrinters.h"
+#include "support/StoreChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -53,16 +54,6 @@ Session sessionOn(const QString& day, const QTime& start = QTime(), const QStrin
 
 void openOn(TimetableStore& timetable, const TempStore& file) {
     timetable.open(file.path(), TempStore::password());
-}
-
-// The message of the DatabaseError the call raises; empty when it raises none.
-QString errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const DatabaseError& error) {
-        return error.message();
-    }
-    return QString();
 }
 
 class TimetableStoreTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 
 #include "support/QtPrinters.h"
+#include "support/StoreChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -91,16 +92,6 @@ QString messageOf(const std::exception_ptr& refusal) {
         if (refusal) {
             std::rethrow_exception(refusal);
         }
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QString();
-}
-
-// The message of the error the call raises; empty when it raises none.
-QString errorOf(const std::function<void()>& call) {
-    try {
-        call();
     } catch (const Error& error) {
         return error.message();
     }
