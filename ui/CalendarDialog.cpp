@@ -1,13 +1,13 @@
 #include "CalendarDialog.h"
 
 #include "MarkedDaysModel.h"
+#include "RecordList.h"
 #include "StoreSchema.h"
 #include "Text.h"
 #include "TimetableStore.h"
 #include "ui_CalendarDialog.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLocale>
 #include <QTextCharFormat>
 
@@ -58,11 +58,7 @@ CalendarDialog::CalendarDialog(TimetableStore& store, const QStringList& dayCode
 
     m_marked = new MarkedDaysModel(this);
     m_ui->lstMarked->setModel(m_marked);
-    m_ui->lstMarked->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_ui->lstMarked->horizontalHeader()->setStretchLastSection(true);
-    // Rows as high as the text, as the timetable's grid has them.
-    m_ui->lstMarked->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_ui->lstMarked->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setUpRecordList(*m_ui->lstMarked);
 
     connect(m_ui->calDays, &QCalendarWidget::selectionChanged, this, &CalendarDialog::followSelection);
     connect(m_ui->calDays, &QCalendarWidget::currentPageChanged, this, &CalendarDialog::showMonth);

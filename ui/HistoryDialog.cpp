@@ -1,11 +1,11 @@
 #include "HistoryDialog.h"
 
 #include "HistoryModel.h"
+#include "RecordList.h"
 #include "TimetableStore.h"
 #include "ui_HistoryDialog.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QSignalBlocker>
 
 HistoryDialog::HistoryDialog(const TimetableStore& store, Dialogs& dialogs, QWidget* parent)
@@ -14,11 +14,7 @@ HistoryDialog::HistoryDialog(const TimetableStore& store, Dialogs& dialogs, QWid
     m_ui->setupUi(this);
     m_model = new HistoryModel(this);
     m_ui->grdHistory->setModel(m_model);
-    m_ui->grdHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_ui->grdHistory->horizontalHeader()->setStretchLastSection(true);
-    // Rows as high as the text, as the timetable's grid has them.
-    m_ui->grdHistory->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_ui->grdHistory->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setUpRecordList(*m_ui->grdHistory);
 
     connect(m_ui->chkAllDates, &QCheckBox::toggled, this, &HistoryDialog::filterChanged);
     connect(m_ui->dtHistoryFrom, &QDateEdit::dateChanged, this, &HistoryDialog::filterChanged);

@@ -1,5 +1,7 @@
 #include "TimetableGrid.h"
 
+#include "RecordList.h"
+
 #include <QEvent>
 #include <QHeaderView>
 
@@ -10,8 +12,7 @@ TimetableGrid::TimetableGrid(QWidget* parent) : QTableView(parent) {
     setShowGrid(true);
     verticalHeader()->hide();
     setWordWrap(false);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    fitRowsToFont();
+    fitRowsToText(*this);
     horizontalHeader()->setHighlightSections(false);
     QPalette colours = palette();
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
@@ -25,13 +26,9 @@ TimetableGrid::TimetableGrid(QWidget* parent) : QTableView(parent) {
     setPalette(colours);
 }
 
-void TimetableGrid::fitRowsToFont() {
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-}
-
 void TimetableGrid::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        fitRowsToFont();
+        fitRowsToText(*this);
     }
 }

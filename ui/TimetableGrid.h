@@ -13,7 +13,4 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-
-private:
-    void fitRowsToFont();
 };
