@@ -74,7 +74,11 @@ TEST_F(AutoStartTest, RegisteredEntryStartsExactlyTheProgramWhateverItsPath) {
         QFile::remove(marker);
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s %s' \"$#\" \"$0\" > '%1'\n").arg(marker).toUtf8());
+        // Written aside and renamed: the redirection makes the file before printf fills it.
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s %s' \"$#\" \"$0\" > '%1.part' && mv '%1.part' '%1'\n")
+                .arg(marker)
+                .toUtf8());
         script.close();
         ASSERT_TRUE(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
 
