@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -11,14 +12,21 @@ public:
     using Error::Error;
 };
 
-// One voice of the speech service, with its default voice, rate and volume.
-class Voice {
-public:
-    virtual ~Voice() = default;
+// One voice of the speech service, with its default voice, rate and volume. Nothing here waits:
+// speaking answers by a signal.
+class Voice : public QObject {
+    Q_OBJECT
 
-    // Speaks the text and returns when it has been spoken; no events are handled meanwhile.
-    // Throws SpeechError when it cannot be spoken.
+public:
+    using QObject::QObject;
+
+    // Starts speaking the text and returns at once; spoken() follows once the text has been heard,
+    // failed() with the reason when it cannot be spoken. Either may come before speak() returns.
     virtual void speak(const QString& text) = 0;
+
+Q_SIGNALS:
+    void spoken();
+    void failed(const QString& reason);
 };
 
 class Speech {
