@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "Bell.h"
 #include "DesktopSound.h"
 #include "ErrorBox.h"
 #include "MainWindow.h"
@@ -45,9 +46,12 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<AutoStart> autoStart = createSystemAutoStart(settings.autoStartFolder);
     QtShell shell;
     QtWaveRecorder recorder;
+    // The bell rings by itself; the window, the tray icon and the popups are views of it.
+    Bell bell(clock, *sound, media, speech, MainWindow::programFolderOf(programFilePath), settings.databasePassword);
     MainWindow frmMain(
-        Services{clock, dialogs, *sound, media, speech, *web, tray, *autoStart, shell, recorder}, settings,
+        bell, Services{clock, dialogs, *sound, media, speech, *web, tray, *autoStart, shell, recorder}, settings,
         settings.regionalTime(QLocale::system()), programFilePath);
+    bell.start();
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {
         frmMain.show();

@@ -1,7 +1,6 @@
 #include "Announcer.h"
 
 #include "Clock.h"
-#include "Dialogs.h"
 #include "Errors.h"
 #include "MediaPlayer.h"
 #include "SoundPlayer.h"
@@ -13,6 +12,8 @@
 namespace {
 
 const QString kToneExtension = QStringLiteral(".wav");
+// The step waits for a player's signal rather than for a time.
+constexpr int kUntilSignalled = -1;
 
 bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
@@ -20,14 +21,48 @@ bool fileExists(const QString& path) {
 
 } // namespace
 
-Announcer::Announcer(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, Dialogs& dialogs,
-                     QString title)
-    : m_clock(clock), m_sound(sound), m_media(media), m_speech(speech), m_dialogs(dialogs),
-      m_title(std::move(title)) {}
+Announcer::Announcer(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, QObject* parent)
+    : QObject(parent), m_clock(clock), m_sound(sound), m_media(media), m_speech(speech) {
+    connect(&m_sound, &SoundPlayer::failed, this, &Announcer::soundNotHeard);
+    connect(&m_media, &MediaPlayer::opened, this, [this] {
+        if (m_opening.isEmpty()) {
+            return;
+        }
+        const QString name = std::exchange(m_opening, QString());
+        bool playing = false;
+        reportingSoundErrors([&] {
+            m_media.play();
+            m_played << name;
+            playing = true;
+        });
+        if (playing) {
+            waitFor(kFileWaitMs);
+        } else {
+            resume(m_generation);
+        }
+    });
+    connect(&m_media, &MediaPlayer::failed, this, [this](const QString& message) {
+        if (m_opening.isEmpty()) {
+            return;
+        }
+        m_opening.clear();
+        showNotice(MediaDeviceError(message).typeName() + QStringLiteral(" error raised, with message : ") +
+                   message);
+        resume(m_generation);
+    });
+}
+
+Announcer::~Announcer() = default;
 
 void Announcer::showNotice(const QString& text) {
     m_errors << text;
-    m_dialogs.showNotice(m_title, text);
+    Q_EMIT notice(text);
+}
+
+void Announcer::soundNotHeard(const QString& path, const QString& reason) {
+    if (isAnnouncing()) {
+        m_errors << QFileInfo(path).fileName() + QStringLiteral(" not heard: ") + reason;
+    }
 }
 
 QString Announcer::lastRingDetail() const {
@@ -39,9 +74,9 @@ QString Announcer::lastRingDetail() const {
     return detail;
 }
 
-template <typename Step> void Announcer::reportingSoundErrors(Step&& step) {
+template <typename Action> void Announcer::reportingSoundErrors(Action&& action) {
     try {
-        step();
+        action();
     } catch (const Error& error) {
         showNotice(error.typeName() + QStringLiteral(" error raised, with message : ") + error.message());
     } catch (const std::exception& error) {
@@ -50,32 +85,136 @@ template <typename Step> void Announcer::reportingSoundErrors(Step&& step) {
     }
 }
 
-std::unique_ptr<Voice> Announcer::announce(const Session& session) {
+void Announcer::announce(const Session& session) {
+    // A ring given up is over: its waits and its player's answers no longer count.
+    ++m_generation;
+    m_waiting = false;
+    m_waitContext.reset();
+    m_opening.clear();
+    if (m_voice) {
+        m_voice.release()->deleteLater();
+    }
+    m_session = session;
     m_played.clear();
     m_errors.clear();
-    std::unique_ptr<Voice> voice;
-    playTone(session.tone1);
-    if (session.media == QLatin1String("T")) {
-        const QString text = trimmed(session.activity);
-        if (!text.isEmpty()) {
-            try {
-                voice = m_speech.createVoice();
-                voice->speak(text);
-                m_played << QStringLiteral("speech \"%1\"").arg(text);
-            } catch (const std::exception& error) {
-                // Without speech the announcement is silent; the ring goes on.
-                m_errors << QStringLiteral("speech: ") + QString::fromUtf8(error.what());
-            } catch (...) {
-                m_errors << QStringLiteral("speech failed");
-            }
-        }
-    } else if (session.media == QLatin1String("W")) {
-        playFile(trimmed(session.wav));
-    } else if (session.media == QLatin1String("M")) {
-        playMp3(trimmed(session.mp3));
+    m_step = Step::OpeningTone;
+    startStep(m_step);
+    run();
+}
+
+void Announcer::waitFor(int milliseconds) {
+    m_waiting = true;
+    const quint64 generation = ++m_generation;
+    // A wait's timers live as long as the wait: one over, or given up, leaves none behind.
+    m_waitContext = std::make_unique<QObject>();
+    if (milliseconds != kUntilSignalled) {
+        m_clock.callAfter(milliseconds, m_waitContext.get(), [this, generation] { resume(generation); });
     }
-    playTone(session.tone2);
-    return voice;
+}
+
+void Announcer::resume(quint64 generation) {
+    if (generation != m_generation || !m_waiting) {
+        return;
+    }
+    m_waiting = false;
+    run();
+}
+
+void Announcer::run() {
+    // A player may answer inside the call that started it: the loop already running goes on.
+    if (m_running) {
+        return;
+    }
+    m_running = true;
+    while (!m_waiting && m_step != Step::Idle) {
+        switch (m_step) {
+        case Step::OpeningTone:
+            m_step = Step::Announcement;
+            break;
+        case Step::Announcement:
+            m_step = Step::ClosingTone;
+            break;
+        case Step::ClosingTone:
+            m_step = Step::Done;
+            break;
+        case Step::Done:
+        case Step::Idle:
+            m_step = Step::Idle;
+            break;
+        }
+        if (m_step == Step::Idle) {
+            break;
+        }
+        startStep(m_step);
+    }
+    m_running = false;
+    if (m_step == Step::Idle && !m_waiting) {
+        m_waitContext.reset();
+        Q_EMIT finished();
+        // Let go once the ring is over; never from within the voice's own signal.
+        if (m_voice && !isAnnouncing()) {
+            m_voice.release()->deleteLater();
+        }
+    }
+}
+
+void Announcer::startStep(Step step) {
+    switch (step) {
+    case Step::OpeningTone:
+        playTone(m_session.tone1);
+        break;
+    case Step::Announcement:
+        if (m_session.media == QLatin1String("T")) {
+            speakActivity(trimmed(m_session.activity));
+        } else if (m_session.media == QLatin1String("W")) {
+            playFile(trimmed(m_session.wav));
+        } else if (m_session.media == QLatin1String("M")) {
+            playMp3(trimmed(m_session.mp3));
+        }
+        break;
+    case Step::ClosingTone:
+        playTone(m_session.tone2);
+        break;
+    case Step::Done:
+    case Step::Idle:
+        m_step = Step::Idle;
+        break;
+    }
+}
+
+void Announcer::speakActivity(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    try {
+        m_voice = m_speech.createVoice();
+    } catch (const std::exception& error) {
+        // Without speech the announcement is silent; the ring goes on.
+        m_errors << QStringLiteral("speech: ") + QString::fromUtf8(error.what());
+        return;
+    }
+    Voice* voice = m_voice.get();
+    waitFor(kUntilSignalled);
+    const quint64 generation = m_generation;
+    connect(voice, &Voice::spoken, this, [this, text, generation] {
+        if (generation == m_generation) {
+            m_played << QStringLiteral("speech \"%1\"").arg(text);
+        }
+        resume(generation);
+    });
+    connect(voice, &Voice::failed, this, [this, generation](const QString& reason) {
+        if (generation == m_generation) {
+            m_errors << QStringLiteral("speech: ") + reason;
+        }
+        resume(generation);
+    });
+    m_clock.callAfter(kSpeechLimitMs, m_waitContext.get(), [this, generation] {
+        if (generation == m_generation && m_waiting) {
+            m_errors << QStringLiteral("speech: the voice did not answer");
+        }
+        resume(generation);
+    });
+    voice->speak(text);
 }
 
 void Announcer::playFile(const QString& name) {
@@ -90,7 +229,7 @@ void Announcer::playFile(const QString& name) {
     reportingSoundErrors([&] {
         m_sound.play(path);
         m_played << name;
-        m_clock.sleep(kFileWaitMs);
+        waitFor(kFileWaitMs);
     });
 }
 
@@ -103,14 +242,10 @@ void Announcer::playMp3(const QString& name) {
         m_errors << QStringLiteral("file ") + name + QStringLiteral(" not found.");
         return;
     }
-    reportingSoundErrors([&] {
-        m_media.close();
-        m_media.setFileName(m_folder + name);
-        m_media.open();
-        m_media.play();
-        m_played << name;
-        m_clock.sleep(kFileWaitMs);
-    });
+    m_media.close();
+    m_opening = name;
+    waitFor(kUntilSignalled);
+    m_media.open(m_folder + name);
 }
 
 void Announcer::playTone(const QString& tone) {
@@ -126,6 +261,6 @@ void Announcer::playTone(const QString& tone) {
     reportingSoundErrors([&] {
         m_sound.play(path);
         m_played << name + kToneExtension;
-        m_clock.sleep(kToneWaitMs);
+        waitFor(kToneWaitMs);
     });
 }

@@ -7,7 +7,6 @@
 #include "ui_BellPopup.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -87,8 +86,8 @@ BellPopup::BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const H
     }
     connect(m_ui->edtLastActivity, &QLineEdit::textChanged, this, guarded(&BellPopup::showActivityInMarquee));
     connect(m_ui->Image1, &ClickableImage::clicked, this, guarded(&BellPopup::maximise));
-    connect(m_ui->Image3, &ClickableImage::clicked, this, guarded(&BellPopup::endModalWait));
-    connect(m_ui->bbtCLOSE, &QToolButton::clicked, this, guarded(&BellPopup::endModalWait));
+    connect(m_ui->Image3, &ClickableImage::clicked, this, guarded(&BellPopup::closePopup));
+    connect(m_ui->bbtCLOSE, &QToolButton::clicked, this, guarded(&BellPopup::closePopup));
 
     addTimer("tmrJalan", kMarqueeInterval, &BellPopup::stepMarquee);
     addTimer("tmrKedip", kBlinkInterval, &BellPopup::blink);
@@ -189,7 +188,7 @@ void BellPopup::blink() {
 
 void BellPopup::closeUnlessMaximised() {
     if (height() == m_savedHeight) {
-        endModalWait();
+        closePopup();
     }
 }
 
@@ -213,7 +212,7 @@ void BellPopup::resizeEvent(QResizeEvent* event) {
 void BellPopup::closeEvent(QCloseEvent* event) {
     // The window system's close goes the same way as the popup's own.
     event->ignore();
-    endModalWait();
+    closePopup();
 }
 
 void BellPopup::alignToWorkArea() {
@@ -247,38 +246,27 @@ void BellPopup::showEvent(QShowEvent* event) {
     alignWithItsFrame();
 }
 
-void BellPopup::showAndWait() {
+void BellPopup::showPopup() {
     if (m_closeRequested) {
-        Q_EMIT closed();
         return;
     }
-    setWindowModality(Qt::ApplicationModal);
     alignToWorkArea();
     show();
     raise();
     activateWindow();
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    m_modalLoop = nullptr;
-    hide();
-    Q_EMIT closed();
 }
 
 void BellPopup::closePopup() {
+    if (m_closeRequested) {
+        return;
+    }
+    m_closeRequested = true;
     hide();
     for (QTimer* timer : std::as_const(m_timers)) {
         timer->stop();
     }
     releasePage();
-    endModalWait();
-}
-
-void BellPopup::endModalWait() {
-    m_closeRequested = true;
-    if (m_modalLoop) {
-        m_modalLoop->quit();
-    }
+    Q_EMIT closed();
 }
 
 void BellPopup::releasePage() {

@@ -15,7 +15,6 @@ namespace Ui {
 class BellPopup;
 }
 class Clock;
-class QEventLoop;
 class QTimer;
 class WebView;
 class WebViewFactory;
@@ -54,11 +53,10 @@ public:
     // The session that has just begun and the one that comes next.
     void handOver(const QString& lastSession, const QString& lastActivity, const QString& nextSession,
                   const QString& nextActivity);
-    // Shows the popup and returns when it has been closed.
-    void showAndWait();
-    // Ends the modal wait, which returns once control is back in it. Told so from outside (by a newer
-    // ring), the popup also leaves the screen at once and lets go of its timers and its page, since it
-    // may wait beneath the newer popup for as long as that one is open.
+    // Shows the popup and returns at once; closed() tells when it has gone.
+    void showPopup();
+    // The popup leaves the screen at once, lets go of its timers and its page, and says closed(); its
+    // owner frees it. A popup closed already stays so.
     void closePopup();
     bool closeRequested() const { return m_closeRequested; }
 
@@ -76,7 +74,7 @@ public:
     const QString& pageAddress() const { return m_pageAddress; }
 
 Q_SIGNALS:
-    // The popup has closed; it is freed once its modal wait has returned.
+    // The popup has closed, by its own buttons, the ten minutes, the window system or closePopup().
     void closed();
 
 protected:
@@ -100,8 +98,6 @@ private:
     // The handler run in the guard, so that its error is shown rather than thrown into Qt.
     std::function<void()> guarded(void (BellPopup::*handler)());
     void addTimer(const char* name, int interval, void (BellPopup::*handler)());
-    // The popup's own ways to close: its buttons, the ten minutes, the window system.
-    void endModalWait();
     void releasePage();
 
     std::unique_ptr<Ui::BellPopup> m_ui;
@@ -110,7 +106,6 @@ private:
     HandlerGuard m_guard;
     WebView* m_page = nullptr;
     QList<QTimer*> m_timers;
-    QEventLoop* m_modalLoop = nullptr;
     bool m_closeRequested = false;
     QMargins m_placedFrame;
     int m_savedHeight = 0;

@@ -516,8 +516,18 @@ void EditorPanel::speakText() {
     if (text.isEmpty()) {
         return;
     }
-    const std::unique_ptr<Voice> voice = m_speech.createVoice();
-    voice->speak(text);
+    std::unique_ptr<Voice> voice = m_speech.createVoice();
+    // A trial still speaking is let go from the event loop, never inside its own signal.
+    if (m_trialVoice) {
+        m_trialVoice.release()->deleteLater();
+    }
+    m_trialVoice = std::move(voice);
+    connect(m_trialVoice.get(), &Voice::failed, this, [this](const QString& reason) {
+        // Shown once the voice's signal is over, as any handler's error is.
+        QMetaObject::invokeMethod(
+            this, [this, reason] { m_guard([&] { throw SpeechError(reason); }); }, Qt::QueuedConnection);
+    });
+    m_trialVoice->speak(text);
 }
 
 bool EditorPanel::putText(QLineEdit* edit, const QString& text) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Ui {
@@ -20,6 +21,7 @@ class QWidget;
 class SessionDelegate;
 class SoundPlayer;
 class Speech;
+class Voice;
 class TimetableModel;
 struct Session;
 
@@ -44,6 +46,8 @@ public:
     int currentRow() const { return m_current; }
     // The session of the current row, with its pending values; nullptr without one.
     const Session* currentSession() const;
+    // The row the filter shows the stored session of that id at, or -1.
+    int rowOfSession(qint64 id) const;
     // Shows that row as the current one, as the watching bell's cursor does; nothing is handed over.
     void showRow(int row);
     // Shows the rows of the day's code from the first on, once a changed row is written.
@@ -112,7 +116,6 @@ private:
     // The filter applied again once the rows changed.
     void refilter();
     int sourceRow(int row) const;
-    int rowOfSession(qint64 id) const;
     int rowCount() const;
     const Binding* bindingOf(const QObject* watched) const;
 
@@ -123,6 +126,8 @@ private:
     Dialogs& m_dialogs;
     SoundPlayer& m_sound;
     Speech& m_speech;
+    // The voice of the last "Try", while it speaks.
+    std::unique_ptr<Voice> m_trialVoice;
     QString m_folder;
     std::function<void()> m_focusNext;
     SessionDelegate* m_delegate = nullptr;

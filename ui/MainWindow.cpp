@@ -1,6 +1,6 @@
 #include "MainWindow.h"
 
-#include "AlignedSecondTimer.h"
+#include "Bell.h"
 #include "BellPopup.h"
 #include "CalendarDialog.h"
 #include "Clock.h"
@@ -65,16 +65,15 @@ void placeAfterLabel(QLabel* label, const QLabel* before) {
 
 } // namespace
 
-MainWindow::MainWindow(Services services, AppSettings settings, RegionalTime regional,
+MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, RegionalTime regional,
                        QString programFilePath, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), m_services(services),
       m_settings(std::move(settings)), m_programFilePath(std::move(programFilePath)),
-      m_guard(services.dialogs, ::applicationTitle(m_programFilePath)), m_formats(std::move(regional)),
-      m_timetable(m_store, m_formats), m_announcer(services.clock, services.sound, services.media,
-                                                   services.speech, services.dialogs, m_guard.title()) {
+      m_guard(services.dialogs, ::applicationTitle(m_programFilePath)), m_bell(bell),
+      m_formats(std::move(regional)), m_timetable(bell.store(), m_formats),
+      m_programFolder(programFolderOf(m_programFilePath)) {
     ui->setupUi(this);
     m_days.setSourceModel(&m_timetable);
-    m_ringDay.setSourceModel(&m_timetable);
     // The design's font is 11 pixels high; a point size would grow with the screen's resolution.
     QFont designFont = font();
     designFont.setPixelSize(11);
@@ -103,17 +102,10 @@ MainWindow::MainWindow(Services services, AppSettings settings, RegionalTime reg
     setUpEditMode();
     setUpDesktop();
 
-    m_secondTimer = new AlignedSecondTimer(m_services.clock, this);
-    m_secondTimer->setObjectName(QStringLiteral("tmrTrigger"));
-    connect(m_secondTimer, &AlignedSecondTimer::timeout, this, [this] { m_guard([this] { tick(); }); });
-    connect(ui->edtTrigger, &QLineEdit::textChanged, this, [this] { m_guard([this] { ringDueSession(); }); });
     connect(ui->btnSesStartPos, &QPushButton::clicked, this,
-            [this] { m_guard([this] { skipPassedSessions(); }); });
+            [this] { m_guard([this] { m_bell.placeCursorAtNow(); }); });
     connect(ui->btnView, &QPushButton::clicked, this, [this] { m_guard([this] { viewBellPopup(); }); });
-    m_secondTimer->start();
-
-    // A failing step ends the sequence there; the window stays, and the clock goes on.
-    m_guard([this] { startDay(); });
+    connectToBell();
 }
 
 MainWindow::~MainWindow() {
@@ -130,41 +122,99 @@ QString MainWindow::programFolderOf(const QString& programFilePath) {
     return QDir::toNativeSeparators(QFileInfo(programFilePath).absolutePath() + QLatin1Char('/'));
 }
 
-void MainWindow::startDay() {
-    // A day whose store fails to open rings nothing, and is not started again until the next one.
-    m_scheduler.startDay(m_services.clock.now().date(), {});
-    m_programFolder = programFolderOf(m_programFilePath);
-    m_announcer.setProgramFolder(m_programFolder);
+BellPopup* MainWindow::bellPopup() const {
+    return m_bellPopup;
+}
+
+BellPopup* MainWindow::ringPopup() const {
+    return m_ringPopup;
+}
+
+bool MainWindow::isWatching() const {
+    return m_bell.isWatching();
+}
+
+const QString& MainWindow::todayCode() const {
+    return m_bell.todayCode();
+}
+
+void MainWindow::connectToBell() {
+    // The window's part of a ring never holds the bell up: an error is a notice, not a box to click.
+    auto noticing = [this](auto handler) {
+        return [this, handler](auto&&... args) {
+            try {
+                handler(args...);
+            } catch (const std::exception& error) {
+                m_services.dialogs.showNotice(m_guard.title(), withClosingPeriod(QString::fromUtf8(error.what())));
+            }
+        };
+    };
+    connect(&m_bell, &Bell::secondTicked, this, noticing([this](const QDateTime& now) {
+                ui->edtTrigger->setText(FormatSettings::clockText(now.time()));
+            }));
+    connect(&m_bell, &Bell::dayStarted, this, noticing([this] { showNewDay(); }));
+    connect(&m_bell, &Bell::dayFailed, this, noticing([this](const QString& message) { showFailedDay(message); }));
+    // Asked once the tick that found the file refusing is over, so that the box opens inside no ring.
+    connect(&m_bell, &Bell::passwordRefused, this, [this] { m_guard([this] { askPassword(); }); },
+            Qt::QueuedConnection);
+    connect(&m_bell, &Bell::timetableChangedElsewhere, this, noticing([this] { m_timetable.load(); }));
+    connect(&m_bell, &Bell::daySessionsChanged, this, noticing([this] { showDaySessions(); }));
+    connect(&m_bell, &Bell::nextChanged, this, noticing([this] {
+                showSchedulerCursor();
+                showNextSession();
+            }));
+    connect(&m_bell, &Bell::ringStarted, this,
+            noticing([this](const Session& session, const Session&) { showRingStarted(session); }));
+    connect(&m_bell, &Bell::ringOver, this,
+            noticing([this](const Session& session, const Session& next) { showRingPopup(session, next); }));
+    connect(&m_bell, &Bell::notice, this,
+            [this](const QString& text) { m_services.dialogs.showNotice(m_guard.title(), text); });
+}
+
+void MainWindow::showNewDay() {
+    m_failureShown = false;
+    setProcessFormats();
     m_editor->setProgramFolder(m_programFolder);
     m_recorder->setProgramFolder(m_programFolder);
     m_settingsPanel->setProgramFolder(m_programFolder);
-    m_watching = true;
-    setProcessFormats();
-    try {
-        openStore();
-        m_settingsPanel->readSavedSettings();
-        pruneHistory();
-        selectToday();
-        ui->edtLastSession->clear();
-        ui->edtLastActivity->clear();
-        // A day begun by a late tick still rings what began within the grace, as any late tick does.
-        skipPassedSessions(m_passedReason == RingOutcome::kPassedAtStart ? 0 : RingScheduler::kGraceSeconds);
-    } catch (...) {
-        // Whatever failed, the bell can be seen, ended and started again once its file is in place.
-        m_passedReason = RingOutcome::kTooLate;
-        showOnTheDesktop();
-        throw;
-    }
-    m_passedReason = RingOutcome::kTooLate;
+    m_settingsPanel->readSavedSettings();
+    m_timetable.load();
+    m_lastRing = PopupTexts{};
+    ui->edtLastSession->clear();
+    ui->edtLastActivity->clear();
+    showDaySessions();
     showOnTheDesktop();
 }
 
-void MainWindow::pruneHistory() {
-    try {
-        m_store.pruneHistory(m_services.clock.now().date().addDays(-kHistoryDays));
-    } catch (const Error& error) {
-        qWarning("The ring history was not pruned: %s", error.what());
+void MainWindow::showFailedDay(const QString& message) {
+    m_timetable.clear();
+    m_editor->showRow(-1);
+    showNextSession();
+    // Nobody waits at a bell PC: the notice stays open while the bell tries again.
+    m_services.dialogs.showNotice(m_guard.title(), withClosingPeriod(message));
+    if (!m_failureShown) {
+        // Whatever failed, the bell can be seen, ended and started again once its file is in place.
+        m_failureShown = true;
+        showOnTheDesktop();
     }
+}
+
+void MainWindow::askPassword() {
+    const auto typed =
+        m_services.dialogs.askPassword(QStringLiteral("Database authentication"), QStringLiteral("Password:"));
+    m_bell.usePassword(typed);
+}
+
+void MainWindow::showDaySessions() {
+    ui->lblFilter->setText(m_bell.todayCode());
+    if (m_bell.isWatching()) {
+        m_editor->showDay(m_bell.todayCode());
+        if (m_bell.isDayOff()) {
+            setWindowTitle(endOfDayCaption());
+        }
+    }
+    showSchedulerCursor();
+    showNextSession();
 }
 
 void MainWindow::showOnTheDesktop() {
@@ -229,196 +279,80 @@ void MainWindow::setProcessFormats() {
     m_formats = FormatSettings(m_formats.regional());
 }
 
-void MainWindow::openStore() {
-    m_timetable.clear();
-    m_editor->showRow(-1);
-    m_store.close();
-    QString password = m_settings.databasePassword;
-    for (;;) {
-        try {
-            m_store.open(m_programFolder + StoreSchema::kFileName, password);
-            return;
-        } catch (const WrongPasswordError&) {
-            const auto typed = m_services.dialogs.askPassword(QStringLiteral("Database authentication"),
-                                                              QStringLiteral("Password:"));
-            if (!typed) {
-                throw;
-            }
-            password = *typed;
-        }
-    }
-}
-
-void MainWindow::selectToday() {
-    m_timetable.load();
-    const QDate today = m_services.clock.now().date();
-    chooseDayCode(today);
-    m_editor->showDay(m_todayCode);
-    m_scheduler.startDay(today, todaysSessions(), m_dayOff);
-    if (m_dayOff) {
-        setWindowTitle(endOfDayCaption());
-    }
-}
-
-void MainWindow::chooseDayCode(const QDate& date) {
-    const QString weekday = StoreSchema::kDayCodes.at(date.dayOfWeek() % 7);
-    const std::optional<CalendarEntry> entry = m_store.calendarEntry(date);
-    m_todayCode = entry ? entry->day : weekday;
-    m_dayOff = m_todayCode == CalendarCodes::kOff;
-    m_dayNote = entry ? entry->note : QString();
-    m_ringDay.setDay(m_dayOff ? weekday : m_todayCode);
-}
-
-std::vector<Session> MainWindow::todaysSessions() const {
-    std::vector<Session> sessions;
-    const int count = m_ringDay.rowCount();
-    sessions.reserve(count);
-    for (int row = 0; row < count; ++row) {
-        sessions.push_back(m_timetable.session(m_ringDay.sourceRow(row)));
-    }
-    return sessions;
-}
-
-void MainWindow::skipPassedSessions(int graceSeconds) {
-    const QDateTime now = m_services.clock.now();
-    RingScheduler::Misses passed = m_scheduler.skipPassedSessions(now, m_passedReason, graceSeconds);
-    if (m_passedReason == RingOutcome::kPassedAtStart && !passed.empty()) {
-        // A session that rang or was passed over before the program started again is told of once.
-        const auto key = [](const QTime& start, const QString& day, const QString& activity) -> QString {
-            return start.toString() + QLatin1Char('\n') + day + QLatin1Char('\n') + activity;
-        };
-        QSet<QString> told;
-        try {
-            for (const RingRecord& record : m_store.history(now.date(), now.date())) {
-                told.insert(key(record.start, record.day, record.activity));
-            }
-        } catch (const Error& error) {
-            // As with a record that cannot be written, the history never stops the bell.
-            qWarning("The ring history was not read: %s", error.what());
-        }
-        std::erase_if(passed, [&](const RingScheduler::Miss& miss) {
-            return told.contains(key(miss.session.start, miss.session.day, miss.session.activity));
-        });
-    }
-    recordMisses(passed, now);
-    showSchedulerCursor();
-}
-
-void MainWindow::recordInHistory(const RingRecord& record) {
-    try {
-        m_store.record(record);
-    } catch (const Error& error) {
-        qWarning("A ring was not written to the history: %s", error.what());
-    }
-}
-
-void MainWindow::recordMisses(const RingScheduler::Misses& misses, const QDateTime& at) {
-    for (const RingScheduler::Miss& miss : misses) {
-        QString detail;
-        if (miss.reason == RingOutcome::kDayOff) {
-            detail = m_dayNote;
-        } else if (miss.reason == RingOutcome::kEditing) {
-            detail = QStringLiteral("edit mode was open");
-        } else if (miss.reason == RingOutcome::kTooLate) {
-            detail = QStringLiteral("more than %1 s late").arg(RingScheduler::kGraceSeconds);
-        } else if (miss.reason == RingOutcome::kPassedAtStart) {
-            detail = QStringLiteral("begun before the program started");
-        }
-        recordInHistory({at, miss.session.start, miss.session.day, miss.session.activity, miss.reason,
-                         miss.lateMs, detail});
-    }
-}
-
 void MainWindow::showSchedulerCursor() {
-    m_editor->showRow(m_scheduler.cursorRow());
+    if (!m_bell.isWatching()) {
+        return;
+    }
+    const std::optional<Session> next = m_bell.nextSession();
+    m_editor->showRow(next ? m_editor->rowOfSession(next->id) : -1);
 }
 
-void MainWindow::showNextSession() {
-    if (m_dayOff && m_watching) {
-        // A day off has no next session; its note stands where the activity would.
-        ui->dbeNextSesStart->clear();
-        ui->dbeNextActivity->setText(m_dayNote);
-        ui->dbeNextActivity->setCursorPosition(0);
-        return;
+QString MainWindow::startText(const Session& session) const {
+    return trimmed(m_formats.longTimeText(session.start));
+}
+
+std::pair<QString, QString> MainWindow::nextSessionTexts() const {
+    if (m_bell.isWatching()) {
+        if (m_bell.isDayOff()) {
+            // A day off has no next session; its note stands where the activity would.
+            return {QString(), m_bell.dayNote()};
+        }
+        const std::optional<Session> next = m_bell.nextSession();
+        return next ? std::pair{m_formats.longTimeText(next->start), next->activity} : std::pair<QString, QString>{};
     }
     const int row = m_editor->currentRow();
     const int source = row < 0 ? -1 : m_days.sourceRow(row);
-    ui->dbeNextSesStart->setText(source < 0 ? QString()
-                                            : m_timetable.fieldText(source, TimetableModel::Start));
-    ui->dbeNextActivity->setText(source < 0 ? QString()
-                                            : m_timetable.fieldText(source, TimetableModel::Activity));
+    if (source < 0) {
+        return {};
+    }
+    return {m_timetable.fieldText(source, TimetableModel::Start),
+            m_timetable.fieldText(source, TimetableModel::Activity)};
+}
+
+void MainWindow::showNextSession() {
+    const auto [start, activity] = nextSessionTexts();
+    ui->dbeNextSesStart->setText(start);
+    ui->dbeNextActivity->setText(activity);
     for (QLineEdit* box : {ui->dbeNextSesStart, ui->dbeNextActivity}) {
         box->setCursorPosition(0);
     }
 }
 
-void MainWindow::tick() {
-    if (!m_watching) {
-        return;
-    }
-    const QDateTime now = m_services.clock.now();
-    const QString text = FormatSettings::clockText(now.time());
-    if (ui->edtTrigger->text() != text) {
-        ui->edtTrigger->setText(text);
-    } else if (now.date() != m_scheduler.date()) {
-        // The clock moved by whole days: the text is the same, the day is not.
-        m_guard([this] { ringDueSession(); });
-    }
-}
-
-void MainWindow::ringDueSession() {
-    if (!m_watching) {
-        return;
-    }
-    QDateTime now = m_services.clock.now();
-    RingScheduler::Tick tick = m_scheduler.tick(now);
-    if (tick.newDay) {
-        startDay();
-        now = m_services.clock.now();
-        tick = m_scheduler.tick(now);
-    }
-    showSchedulerCursor();
-    recordMisses(tick.missed, now);
-    if (tick.ring) {
-        m_ringing =
-            RingRecord{now,         tick.ring->start, tick.ring->day, tick.ring->activity, RingOutcome::kRang,
-                       tick.lateMs, QString()};
-        ringSession(*tick.ring);
-    }
-}
-
-void MainWindow::ringSession(const Session& session) {
-    ui->edtLastSession->setText(trimmed(m_formats.longTimeText(session.start)));
-    ui->edtLastActivity->setText(trimmed(session.activity));
-    if (m_scheduler.dayOver()) {
+void MainWindow::showRingStarted(const Session& session) {
+    m_lastRing.lastSession = startText(session);
+    m_lastRing.lastActivity = trimmed(session.activity);
+    ui->edtLastSession->setText(m_lastRing.lastSession);
+    ui->edtLastActivity->setText(m_lastRing.lastActivity);
+    if (m_bell.dayOver()) {
         setWindowTitle(endOfDayCaption());
     }
-    announce(session);
+    showSchedulerCursor();
+    showNextSession();
 }
 
-void MainWindow::announce(const Session& session) {
-    // Released once the popup has closed.
-    const std::unique_ptr<Voice> voice = m_announcer.announce(session);
-    recordRing();
-    openBellPopup();
-}
-
-void MainWindow::recordRing() {
-    // Written once the sound is over, so that the file's write never holds up a tone.
-    if (!m_ringing.at.isValid()) {
-        return;
+void MainWindow::showRingPopup(const Session& session, const Session& next) {
+    if (m_ringPopup) {
+        // Replaced at once: nothing of it stays behind the newer one.
+        BellPopup* replaced = m_ringPopup;
+        m_ringPopup = nullptr;
+        replaced->closePopup();
     }
-    m_ringing.detail = m_announcer.lastRingDetail();
-    recordInHistory(m_ringing);
-    m_ringing = RingRecord{};
+    m_ringPopup = makePopup(PopupTexts{startText(session), trimmed(session.activity), startText(next),
+                                       trimmed(next.activity)});
 }
 
-void MainWindow::openBellPopup() {
-    showBellPopup(true);
+BellPopup* MainWindow::makePopup(const PopupTexts& texts) {
+    auto* popup = new BellPopup(m_services.clock, m_services.web, bellPages(), m_guard);
+    connect(popup, &BellPopup::closed, popup, &QObject::deleteLater);
+    m_bellPopup = popup;
+    popup->handOver(texts.lastSession, texts.lastActivity, texts.nextSession, texts.nextActivity);
+    popup->showPopup();
+    return popup;
 }
 
-void MainWindow::viewBellPopup() {
-    showBellPopup(false);
+BellPopup* MainWindow::viewBellPopup() {
+    const auto [start, activity] = nextSessionTexts();
+    return makePopup(PopupTexts{m_lastRing.lastSession, m_lastRing.lastActivity, trimmed(start), trimmed(activity)});
 }
 
 QString MainWindow::timetableFragment() const {
@@ -431,11 +365,15 @@ QString MainWindow::timetableFragment() const {
             {QStringLiteral("stop"), m_timetable.fieldText(source, TimetableModel::Stop)},
             {QStringLiteral("activity"), m_timetable.fieldText(source, TimetableModel::Activity)}});
     }
-    // Watching, the cursor is the scheduler's; editing, the form's.
-    const int next = !m_timetable.isLoaded() ? -1
-                     : m_watching            ? m_scheduler.nextIndex()
-                                             : m_editor->currentRow();
-    const QJsonObject day{{QStringLiteral("day"), m_todayCode},
+    // Watching, the cursor is the bell's; editing, the form's.
+    int next = m_editor->currentRow();
+    if (!m_timetable.isLoaded()) {
+        next = -1;
+    } else if (m_bell.isWatching()) {
+        const std::optional<Session> session = m_bell.nextSession();
+        next = m_bell.dayOver() || !session ? count : m_editor->rowOfSession(session->id);
+    }
+    const QJsonObject day{{QStringLiteral("day"), m_bell.todayCode()},
                           {QStringLiteral("next"), next},
                           {QStringLiteral("sessions"), sessions}};
     return QString::fromUtf8(QJsonDocument(day).toJson(QJsonDocument::Compact));
@@ -456,25 +394,13 @@ BellPages MainWindow::bellPages() const {
                      page(m_settings.secondPageAddress), page(m_settings.shopReferralAddress)};
 }
 
-void MainWindow::showBellPopup(bool replaceOpen) {
-    if (replaceOpen && m_bellPopup) {
-        m_bellPopup->closePopup();
-    }
-    const auto popup = std::make_unique<BellPopup>(m_services.clock, m_services.web, bellPages(), m_guard);
-    m_bellPopup = popup.get();
-    connect(popup.get(), &BellPopup::closed, this, [this] { m_bellPopup = nullptr; });
-    popup->handOver(ui->edtLastSession->text(), ui->edtLastActivity->text(),
-                    trimmed(ui->dbeNextSesStart->text()), trimmed(ui->dbeNextActivity->text()));
-    popup->showAndWait();
-}
-
 void MainWindow::openCalendar() {
     if (!m_calendarWindow) {
         QStringList codes = StoreSchema::kDayCodes;
         for (int row = 0; row < m_timetable.rowCount(); ++row) {
             codes << m_timetable.session(row).day;
         }
-        m_calendarWindow = new CalendarDialog(m_store, codes, m_services.dialogs, this);
+        m_calendarWindow = new CalendarDialog(m_bell.store(), codes, m_services.dialogs, this);
         m_calendarWindow->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_calendarWindow, &CalendarDialog::calendarChanged, this,
                 [this](QDate from, QDate to) { m_guard([&] { applyCalendarChange(from, to); }); });
@@ -486,7 +412,7 @@ void MainWindow::openCalendar() {
 
 void MainWindow::openHistory() {
     if (!m_historyWindow) {
-        m_historyWindow = new HistoryDialog(m_store, m_services.dialogs, this);
+        m_historyWindow = new HistoryDialog(m_bell.store(), m_services.dialogs, this);
         m_historyWindow->setAttribute(Qt::WA_DeleteOnClose);
     } else {
         m_historyWindow->refresh();
@@ -497,19 +423,7 @@ void MainWindow::openHistory() {
 }
 
 void MainWindow::applyCalendarChange(const QDate& from, const QDate& to) {
-    const QDate day = m_scheduler.date();
-    if (!day.isValid() || day < from || day > to) {
-        return;
-    }
-    chooseDayCode(day);
-    ui->lblFilter->setText(m_todayCode);
-    if (m_watching) {
-        recordMisses(m_scheduler.resume(todaysSessions(), m_services.clock.now(), m_dayOff),
-                     m_services.clock.now());
-        m_editor->showDay(m_todayCode);
-        showSchedulerCursor();
-        showNextSession();
-    }
+    m_bell.calendarChanged(from, to);
 }
 
 void MainWindow::setUpEditMode() {
@@ -584,11 +498,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::toggleEditMode() {
-    if (m_watching) {
-        m_watching = false;
+    if (m_bell.isWatching()) {
+        m_bell.stopWatching();
         ui->pnlEditJadual->show();
         ui->DBNavigator1->show();
-        ui->lblFilter->setText(m_todayCode);
+        ui->lblFilter->setText(m_bell.todayCode());
         placeWindow(kEditHeight);
         ui->pnlUpDown->show();
         ui->bbtEXIT->hide();
@@ -599,27 +513,12 @@ void MainWindow::toggleEditMode() {
     // The row being edited is written before anything else changes, so that a row the store
     // refuses keeps the window in edit mode with the row as it was.
     m_editor->completeChange();
-    m_watching = true;
-    const QDateTime now = m_services.clock.now();
-    // The calendar may have been changed meanwhile, here or by another program. The day stays the one
-    // edit mode began on: a new date starts its day at the next tick.
-    if (m_store.isOpen() && m_scheduler.date().isValid()) {
-        chooseDayCode(m_scheduler.date());
-    }
-    m_editor->showDay(m_todayCode);
     ui->pnlEditJadual->hide();
     ui->DBNavigator1->hide();
-    // A session that started while the clock stood still rings at once if a late tick still would.
-    recordMisses(m_scheduler.resume(todaysSessions(), now, m_dayOff), now);
-    if (now.date() != m_scheduler.date()) {
-        // What the new day passed while edit mode was open is passed over for it.
-        m_passedReason = RingOutcome::kEditing;
-    }
-    if (m_dayOff) {
-        setWindowTitle(endOfDayCaption());
-    }
-    showSchedulerCursor();
-    showNextSession();
+    // The bell reads the day again as the timetable now holds it; a session that started while the
+    // clock stood still rings at once if a late tick still would.
+    m_bell.resumeWatching();
+    showDaySessions();
     placeWindow(kWatchHeight);
     ui->pnlUpDown->hide();
     ui->bbtEXIT->show();
@@ -628,7 +527,7 @@ void MainWindow::toggleEditMode() {
 }
 
 void MainWindow::setUpDesktop() {
-    m_settingsPanel = new SettingsPanel(*ui, m_store, m_services.autoStart, m_services.shell, m_settings,
+    m_settingsPanel = new SettingsPanel(*ui, m_bell.store(), m_services.autoStart, m_services.shell, m_settings,
                                         m_programFilePath, m_guard, this);
     m_tray = new TrayController(m_services.tray, this);
     connectClick(ui->bbtMin, [this] { minimize(); });
@@ -641,9 +540,8 @@ void MainWindow::setUpDesktop() {
     ui->Label20->installEventFilter(this);
     connect(m_tray, &TrayController::bellPopupAsked, this, [this] {
         m_guard([this] {
-            // Returns when the popup is closed; a failing popup leaves the window as it is.
-            viewBellPopup();
-            hide();
+            // The window goes out of the way once the popup has closed; a failing popup leaves it as it is.
+            connect(viewBellPopup(), &BellPopup::closed, this, [this] { hide(); });
         });
     });
     connect(m_tray, &TrayController::windowAsked, this, [this] { m_guard([this] { bringToFront(); }); });

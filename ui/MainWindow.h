@@ -1,16 +1,14 @@
 #pragma once
 
-#include "Announcer.h"
 #include "AppSettings.h"
 #include "CalendarDialog.h"
 #include "DayFilterModel.h"
 #include "FormatSettings.h"
 #include "HandlerGuard.h"
 #include "HistoryDialog.h"
-#include "RingScheduler.h"
 #include "Services.h"
+#include "Session.h"
 #include "TimetableModel.h"
-#include "TimetableStore.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -24,7 +22,7 @@
 namespace Ui {
 class MainWindow;
 }
-class AlignedSecondTimer;
+class Bell;
 class BellPopup;
 class EditorPanel;
 class QPushButton;
@@ -33,19 +31,17 @@ class SettingsPanel;
 class TrayController;
 struct BellPages;
 
-// The main window: a view of the ring scheduler (the clock, the last and the next session, the day's
-// grid), the frame of watch and edit mode, and the composition point of the editing form, the
-// recorder, the settings panel and the tray icon. It opens the bell popup at every ring.
+// The main window: a view of the bell (the clock, the last and the next session, the day's grid), the
+// frame of watch and edit mode, and the composition point of the editing form, the recorder, the
+// settings panel and the tray icon. It shows the bell popup at every ring.
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kWatchHeight = 471;
     static constexpr int kEditHeight = 600;
-    static constexpr int kHistoryDays = 400;
-
-    MainWindow(Services services, AppSettings settings, RegionalTime regional, QString programFilePath,
-               QWidget* parent = nullptr);
+    MainWindow(Bell& bell, Services services, AppSettings settings, RegionalTime regional,
+               QString programFilePath, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     static QString endOfDayCaption() {
@@ -55,15 +51,8 @@ public:
     // The folder of the program's file, with a trailing separator.
     static QString programFolderOf(const QString& programFilePath);
 
-    // The start-up sequence: the store, the saved settings, today's sessions from now on, and the window
-    // and its icon on the desktop. It runs at creation and again for every new day.
-    void startDay();
-    // Puts the cursor on the first session of the day whose start has not passed.
-    void skipPassedSessions(int graceSeconds = 0);
-    // The second timer's tick: the clock shown, and a session rung when it is due.
-    void tick();
     // The bell popup shown by hand; a popup still open stays beneath the new one.
-    void viewBellPopup();
+    BellPopup* viewBellPopup();
     // From watch mode into edit mode and back; a changed row the store refuses keeps edit mode.
     void toggleEditMode();
     // The window out of the way, as "Minimize" and the window manager's close button do.
@@ -72,18 +61,20 @@ public:
     void exitBell();
     void toggleDeveloperPanel();
 
-    bool isWatching() const { return m_watching; }
+    bool isWatching() const;
     const QString& programFolder() const { return m_programFolder; }
-    const QString& todayCode() const { return m_todayCode; }
+    const QString& todayCode() const;
+    Bell& bell() { return m_bell; }
 
     TimetableModel& timetable() { return m_timetable; }
     DayFilterModel& days() { return m_days; }
     EditorPanel& editor() { return *m_editor; }
     RecorderPanel& recorder() { return *m_recorder; }
     SettingsPanel& settings() { return *m_settingsPanel; }
-    const RingScheduler& scheduler() const { return m_scheduler; }
     // The bell popup most recently opened, until a popup closes.
-    BellPopup* bellPopup() const { return m_bellPopup; }
+    BellPopup* bellPopup() const;
+    // The popup of the latest ring, until it closes or a newer ring replaces it.
+    BellPopup* ringPopup() const;
     // Edit mode's Calendar and History windows, while they are open.
     CalendarDialog* calendarWindow() const { return m_calendarWindow; }
     HistoryDialog* historyWindow() const { return m_historyWindow; }
@@ -99,12 +90,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-    // The announcement of the session that has just rung, and its popup; returns when both are over.
-    virtual void announce(const Session& session);
-    // Closes a popup still open and shows a new one; returns when it has been closed.
-    virtual void openBellPopup();
-
 private:
+    // What the popup's bar shows: the session that began and the one after it.
+    struct PopupTexts {
+        QString lastSession;
+        QString lastActivity;
+        QString nextSession;
+        QString nextActivity;
+    };
     void setUpWindow();
     void setUpEditMode();
     void setUpDesktop();
@@ -116,32 +109,25 @@ private:
     void keepTopBarInView();
     void placeWithItsFrame();
     void setProcessFormats();
-    // Opens the timetable file; a password it refuses is asked for again until one opens it or none is
-    // given.
-    void openStore();
-    void selectToday();
+    void connectToBell();
+    // The bell's day has begun: the saved settings, the day's rows, the window and its icon.
+    void showNewDay();
+    void showFailedDay(const QString& message);
+    void askPassword();
+    // The bell's day was read again: its code, its rows, its next session.
+    void showDaySessions();
+    void showRingStarted(const Session& session);
+    // Replaces the popup of the ring before.
+    void showRingPopup(const Session& session, const Session& next);
+    BellPopup* makePopup(const PopupTexts& texts);
     // A calendar change that takes in the bell's day: its code now, its sessions when edit mode ends.
     void applyCalendarChange(const QDate& from, const QDate& to);
-    // Today's day code from the calendar, else the weekday's, and whether it is a day off.
-    void chooseDayCode(const QDate& date);
-    // Today's sessions as the timetable holds them, in the order they ring; on a day off the weekday's,
-    // which pass without ringing.
-    std::vector<Session> todaysSessions() const;
-    // Into the history; a record that cannot be written never stops the bell.
-    void recordInHistory(const RingRecord& record);
-    void recordMisses(const RingScheduler::Misses& misses, const QDateTime& at);
-    // The grid and the next session's boxes follow the scheduler's cursor.
+    // The grid and the next session's boxes follow the bell's cursor.
     void showSchedulerCursor();
-    // The grid's current row shown in the boxes of the next session.
+    // The next session as the boxes show it: the bell's watching, the form's current row editing.
+    std::pair<QString, QString> nextSessionTexts() const;
     void showNextSession();
-    // The clock text changed, or the day did: a session is rung when one is due.
-    void ringDueSession();
-    void ringSession(const Session& session);
-    // The ring under way into the history, with what its sound played.
-    void recordRing();
-    // Records older than kHistoryDays go at start-up, so that the file does not grow without end.
-    void pruneHistory();
-    void showBellPopup(bool replaceOpen);
+    QString startText(const Session& session) const;
     BellPages bellPages() const;
     // The sessions of the current day filter and the position of the next one, as JSON.
     QString timetableFragment() const;
@@ -158,20 +144,16 @@ private:
     QString m_programFilePath;
     HandlerGuard m_guard;
 
+    Bell& m_bell;
     FormatSettings m_formats;
-    TimetableStore m_store;
     TimetableModel m_timetable;
     DayFilterModel m_days;
-    // The sessions that ring today, whatever day the grid shows.
-    DayFilterModel m_ringDay;
-    RingScheduler m_scheduler;
-    Announcer m_announcer;
     EditorPanel* m_editor = nullptr;
     RecorderPanel* m_recorder = nullptr;
     SettingsPanel* m_settingsPanel = nullptr;
     TrayController* m_tray = nullptr;
-    AlignedSecondTimer* m_secondTimer = nullptr;
-    BellPopup* m_bellPopup = nullptr;
+    QPointer<BellPopup> m_bellPopup;
+    QPointer<BellPopup> m_ringPopup;
     QPointer<CalendarDialog> m_calendarWindow;
     QPointer<HistoryDialog> m_historyWindow;
 
@@ -185,13 +167,9 @@ private:
 
     // Set by "EXIT": the windows may close now.
     bool m_exiting = false;
-    bool m_watching = false;
+    // A day that failed is shown on the desktop once, not at every try.
+    bool m_failureShown = false;
     QString m_programFolder;
-    QString m_todayCode;
-    bool m_dayOff = false;
-    QString m_dayNote;
-    // Sessions passed over when a day starts: at the program's start, or later when the clock jumped.
-    QString m_passedReason = RingOutcome::kPassedAtStart;
-    // The ring under way, for its record once its sound is over.
-    RingRecord m_ringing;
+    // The bar of the popup shown by hand: the session that rang last.
+    PopupTexts m_lastRing;
 };

@@ -55,6 +55,7 @@ RecorderPanel::RecorderPanel(Ui::MainWindow& ui, WaveRecorder& recorder, Dialogs
     connect(&m_recorder, &WaveRecorder::levelChanged, ui.prgInputLevel, [this](double level) {
         this->ui.prgInputLevel->setValue(int(level * this->ui.prgInputLevel->maximum()));
     });
+    connect(&m_recorder, &WaveRecorder::finished, this, &RecorderPanel::recordingOver);
 }
 
 void RecorderPanel::showPanel() {
@@ -88,14 +89,31 @@ void RecorderPanel::startRecording() {
     ui.prgInputLevel->setValue(0);
     ui.prgRecording->show();
     ui.prgInputLevel->show();
-    const bool recorded = m_recorder.record(kRecordMs);
+    // Clicks and keys wait until the recording is over, as they always have.
+    ui.pnlRecord->window()->setEnabled(false);
+    if (!m_recorder.record(kRecordMs)) {
+        ui.pnlRecord->window()->setEnabled(true);
+        ui.prgRecording->hide();
+        ui.prgInputLevel->hide();
+        throw Error(QStringLiteral("MCI error"));
+    }
+}
+
+void RecorderPanel::recordingOver(bool ok) {
+    if (ui.pnlRecord->window()->isEnabled()) {
+        return;
+    }
+    ui.pnlRecord->window()->setEnabled(true);
     ui.prgRecording->hide();
     ui.prgInputLevel->hide();
-    if (!recorded) {
-        // One that could not begin is the recorder's failure; one that began and failed, the input's.
-        throw Error(m_recorder.error() == WaveRecorder::Error::NotStarted
-                        ? QStringLiteral("MCI error")
-                        : QStringLiteral("MCI error. No microphone connected to the computer?"));
+    if (!ok) {
+        // One that began and failed is the input's; shown once the recorder's signal is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_guard([] { throw Error(QStringLiteral("MCI error. No microphone connected to the computer?")); });
+            },
+            Qt::QueuedConnection);
     }
 }
 

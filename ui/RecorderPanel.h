@@ -26,13 +26,15 @@ public:
 
     void showPanel();
     void hidePanel();
-    // Checks the name, warns, and records; returns when the recording is over. Throws when the
-    // recording could not be made.
+    // Checks the name, warns, and starts recording; the window takes no input until it is over, but
+    // repaints and answers meanwhile. Throws when the recording could not begin.
     void startRecording();
     // Saves the recording under the name typed, replacing a file of that name, and lets it go.
     void stopRecording();
 
 private:
+    void recordingOver(bool ok);
+
     Ui::MainWindow& ui;
     WaveRecorder& m_recorder;
     Dialogs& m_dialogs;

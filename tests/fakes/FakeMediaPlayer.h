@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Records what the player was told; Open fails with a scripted media error.
+// Records what the player was told; an open answers at once, or fails with a scripted media error.
 class FakeMediaPlayer : public MediaPlayer {
 public:
     explicit FakeMediaPlayer(Journal& journal) : m_journal(journal) {}
@@ -16,13 +16,14 @@ public:
         m_journal.add(QStringLiteral("media close"));
         m_open = false;
     }
-    void setFileName(const QString& path) override { m_fileName = path; }
-    void open() override {
-        m_journal.add(QStringLiteral("media open ") + QFileInfo(m_fileName).fileName());
+    void open(const QString& path) override {
+        m_journal.add(QStringLiteral("media open ") + QFileInfo(path).fileName());
         if (openError) {
-            throw MediaDeviceError(*openError);
+            Q_EMIT failed(*openError);
+            return;
         }
         m_open = true;
+        Q_EMIT opened();
     }
     void play() override {
         m_journal.add(m_open ? QStringLiteral("media play") : QStringLiteral("media play unopened"));
@@ -32,6 +33,5 @@ public:
 
 private:
     Journal& m_journal;
-    QString m_fileName;
     bool m_open = false;
 };

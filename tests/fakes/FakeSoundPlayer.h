@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Errors.h"
 #include "Journal.h"
 #include "SoundPlayer.h"
 
@@ -7,7 +8,8 @@
 
 #include <optional>
 
-// Records the sounds started, by file name; starting one fails with a scripted error.
+// Records the sounds started, by file name; starting one fails with a scripted error, or the sound is
+// reported as not heard, as a sound server gone away does.
 class FakeSoundPlayer : public SoundPlayer {
 public:
     explicit FakeSoundPlayer(Journal& journal) : m_journal(journal) {}
@@ -18,10 +20,14 @@ public:
         if (failWith) {
             throw Error(*failWith);
         }
+        if (notHeard) {
+            Q_EMIT failed(path, *notHeard);
+        }
     }
 
     QStringList paths;
     std::optional<QString> failWith;
+    std::optional<QString> notHeard;
 
 private:
     Journal& m_journal;

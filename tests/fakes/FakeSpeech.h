@@ -4,8 +4,6 @@
 #include "Journal.h"
 #include "Speech.h"
 
-#include <functional>
-
 // Speaks into the journal; speaking takes a fixed time on the clock. Either step can fail.
 class FakeSpeech : public Speech {
 public:
@@ -13,6 +11,8 @@ public:
 
     bool noService = false;
     bool speakFails = false;
+    // The voice never answers: neither spoken nor failed.
+    bool speakHangs = false;
     int speakingTime = 1500;
     int voicesAlive = 0;
 
@@ -35,10 +35,13 @@ private:
         void speak(const QString& text) override {
             m_speech.m_journal.add(QStringLiteral("speak ") + text);
             if (m_speech.speakFails) {
-                throw SpeechError(QStringLiteral("speaking failed"));
+                // Before speak() returns, as a real engine may.
+                Q_EMIT failed(QStringLiteral("speaking failed"));
+                return;
             }
-            // The real voice blocks the thread while it speaks, as a sleep does.
-            m_speech.m_clock.sleep(m_speech.speakingTime);
+            if (!m_speech.speakHangs) {
+                m_speech.m_clock.callAfter(m_speech.speakingTime, this, [this] { Q_EMIT spoken(); });
+            }
         }
 
     private:

@@ -9,7 +9,8 @@
 #include <optional>
 
 // A recorder whose steps succeed or fail as the test says. A recording "holds" its length in
-// milliseconds; a save writes that as text, so a test can tell which recording a file holds.
+// milliseconds; a save writes that as text, so a test can tell which recording a file holds. The
+// sound arrives within record(), in three pieces, unless the test holds it back.
 class FakeWaveRecorder : public WaveRecorder {
     Q_OBJECT
 
@@ -23,19 +24,30 @@ public:
             return fail(Error::NotStarted, QStringLiteral("cannot start"));
         }
         recording = 0;
-        if (failRecord) {
-            return fail(Error::InputFailed, QStringLiteral("no input"));
+        m_duration = durationMs;
+        setRecording();
+        if (!holdBack) {
+            deliver();
         }
-        // Three pieces of sound arrive, the last completing the recording.
-        for (const int part : {durationMs / 3, 2 * (durationMs / 3), durationMs}) {
+        return true;
+    }
+
+    // The sound held back arrives, and the recording ends.
+    void deliver() {
+        if (failRecord) {
+            fail(Error::InputFailed, QStringLiteral("no input"));
+            endRecording(false);
+            return;
+        }
+        for (const int part : {m_duration / 3, 2 * (m_duration / 3), m_duration}) {
             recording = part;
-            Q_EMIT levelChanged(part == durationMs ? 0.25 : 0.75);
+            Q_EMIT levelChanged(part == m_duration ? 0.25 : 0.75);
             Q_EMIT durationChanged(part);
             if (duringRecord) {
                 duringRecord(part);
             }
         }
-        return true;
+        endRecording(true);
     }
 
     bool save(const QString& path) override {
@@ -62,6 +74,8 @@ public:
     // The input fails before any sound arrives.
     bool failRecord = false;
     bool failSave = false;
+    // The sound waits for deliver(): the recording is under way meanwhile.
+    bool holdBack = false;
     // Runs after each piece of sound has been reported, while the recording goes on.
     std::function<void(int recordedMs)> duringRecord;
     // The recording held and how many milliseconds it holds.
@@ -69,4 +83,5 @@ public:
 
 private:
     Journal& m_journal;
+    int m_duration = 0;
 };

@@ -2,34 +2,38 @@
 
 #include "AlignedSecondTimer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
 
-void RecordingMain::announce(const Session& session) {
-    auto edit = [this](const char* name) {
-        return findChild<QLineEdit*>(QString::fromLatin1(name))->text();
-    };
-    rings.push_back(Ring{m_clock.now(), edit("edtLastSession"), edit("edtLastActivity"),
-                         edit("dbeNextSesStart"), edit("dbeNextActivity"), session.tone1, session.media,
-                         session.wav, session.mp3, session.tone2});
-    if (duringAnnouncement) {
-        duringAnnouncement();
-    }
-    if (announceRings || openPopups) {
-        MainWindow::announce(session);
-    }
-}
-
-void RecordingMain::openBellPopup() {
-    m_journal.add(QStringLiteral("popup"));
-    if (openPopups) {
-        MainWindow::openBellPopup();
-    }
+RecordingMain::RecordingMain(Bell& bell, const Services& services, FakeClock& clock, Journal& journal,
+                             const AppSettings& settings, const RegionalTime& regional,
+                             const QString& programFilePath)
+    : MainWindow(bell, services, settings, regional, programFilePath) {
+    // Connected after the window's own handlers, so that what it shows is there already.
+    connect(&bell, &Bell::ringStarted, this, [this, &clock](const Session& session, const Session&) {
+        auto edit = [this](const char* name) {
+            return findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+        };
+        rings.push_back(Ring{clock.now(), session, edit("edtLastSession"), edit("edtLastActivity"),
+                             edit("dbeNextSesStart"), edit("dbeNextActivity"), session.tone1, session.media,
+                             session.wav, session.mp3, session.tone2});
+        if (duringAnnouncement) {
+            duringAnnouncement();
+        }
+    });
+    connect(&bell, &Bell::ringOver, this, [&journal] { journal.add(QStringLiteral("popup")); });
 }
 
 MainWindowHarness::MainWindowHarness() {
     QDir().mkpath(machineAutoStart());
+}
+
+MainWindowHarness::~MainWindowHarness() {
+    window.reset();
+    bell.reset();
+    deliverPosted();
 }
 
 QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second, int msec) {
@@ -38,25 +42,46 @@ QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second,
 
 RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime& regional) {
     clock.set(now);
-    window = std::make_unique<RecordingMain>(services(), clock, journal, settings, regional, programPath());
-    auto* timer = window->findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
-    EXPECT_TRUE(timer && timer->isActive());
-    if (timer) {
-        timer->stop();
-    }
+    bell = std::make_unique<Bell>(clock, sound, media, speech, MainWindow::programFolderOf(programPath()),
+                                  settings.databasePassword);
+    window = std::make_unique<RecordingMain>(*bell, services(), clock, journal, settings, regional,
+                                             programPath());
+    bell->start();
+    EXPECT_TRUE(bell->secondTimer().isActive());
+    bell->secondTimer().stop();
     return *window;
 }
 
+void MainWindowHarness::deliverPosted() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void MainWindowHarness::tickAt(const QDateTime& now) {
-    clock.set(now);
-    window->tick();
+    if (now < clock.now()) {
+        clock.set(now);
+    } else {
+        clock.runUntil(now);
+    }
+    bell->tick();
 }
 
 void MainWindowHarness::runUntil(const QDateTime& end) {
     while (clock.now() < end) {
         clock.advance(1000);
-        window->tick();
+        bell->tick();
     }
+}
+
+void MainWindowHarness::finishRings() {
+    while (bell->isRinging() || bell->queuedRings() > 0) {
+        const QDateTime before = clock.now();
+        clock.settle();
+        if (clock.now() == before && !clock.hasPendingSteps()) {
+            break;
+        }
+    }
+    deliverPosted();
 }
 
 QString MainWindowHarness::text(const char* objectName) const {
