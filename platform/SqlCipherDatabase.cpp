@@ -77,6 +77,8 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
         m_lastError = QStringLiteral("'%1': %2").arg(path, m_lastError);
         return OpenResult::Failed;
     }
+    // Before the key is checked: that check reads the file, which another program may hold.
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     if (!keyAndCheck(key)) {
         const int code = sqlite3_extended_errcode(m_db) & 0xff;
         const QString reason = m_lastError;
@@ -127,6 +129,9 @@ bool SqlCipherDatabase::create(const QString& path, const QString& key) {
     }
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    }
     if (rc != SQLITE_OK || !keyAndCheck(key) || !exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
         setErrorFromDb();
         const QString reason = m_lastError;
@@ -135,6 +140,13 @@ bool SqlCipherDatabase::create(const QString& path, const QString& key) {
         return false;
     }
     return true;
+}
+
+void SqlCipherDatabase::setBusyTimeout(int ms) {
+    m_busyTimeoutMs = ms;
+    if (m_db) {
+        sqlite3_busy_timeout(m_db, ms);
+    }
 }
 
 void SqlCipherDatabase::close() {

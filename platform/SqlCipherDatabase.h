@@ -14,6 +14,9 @@ class SqlCipherDatabase {
 public:
     enum class OpenResult { Opened, FileMissing, WrongKey, Failed };
 
+    // Other programs write the same file; a statement waits this long for their lock before it fails.
+    static constexpr int kDefaultBusyTimeoutMs = 3000;
+
     struct Column {
         QString name;
         QString declaredType;
@@ -30,6 +33,9 @@ public:
     bool create(const QString& path, const QString& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // How long each statement, also the checks of open(), waits for a lock another connection holds;
+    // kept for the files opened later.
+    void setBusyTimeout(int ms);
 
     // Runs one statement; false with lastError() set on failure.
     bool exec(const QString& sql, const QVariantList& params = {});
@@ -53,4 +59,5 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_lastError;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
 };

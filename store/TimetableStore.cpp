@@ -309,6 +309,10 @@ bool TimetableStore::isOpen() const {
     return m_engine->isOpen();
 }
 
+void TimetableStore::setBusyTimeout(int ms) {
+    m_engine->setBusyTimeout(ms);
+}
+
 SqlCipherDatabase& TimetableStore::engine(const QString& part) const {
     if (!m_engine->isOpen()) {
         throw DatabaseError(part, QStringLiteral("Cannot perform this operation on a closed dataset"));

@@ -18,6 +18,7 @@ class SqlCipherDatabase;
 // Every change is written to the file at once, once each text is found to fit the column the file
 // declares, so a refused change leaves the file as it was. Errors are DatabaseErrors with the texts
 // users know, each led by the part that raised it: "dbVesmora: ", "tblJADUAL: " or "tblSETINGAN: ".
+// Other programs write the same file: a call waits for their lock before it fails as locked.
 class TimetableStore {
 public:
     TimetableStore();
@@ -36,6 +37,8 @@ public:
     bool isOpen() const;
     // The file open, or empty.
     const QString& path() const { return m_path; }
+    // How long each call, opening too, waits for a lock another program holds; kept for later files.
+    void setBusyTimeout(int ms);
 
     // Every session, in the week order of inWeekOrder. A stored time that is no time reads as none.
     std::vector<Session> sessions() const;

@@ -1,6 +1,6 @@
 // The timetable store on real encrypted files: the week order, the records as the file holds them,
-// writes that survive reopening and a killed process, the errors users know, the column lengths and
-// the saved settings.
+// writes that survive reopening and a killed process, the errors users know, the column lengths, the
+// saved settings, and other programs holding and changing the file.
 #include "TimetableStore.h"
 #include "Errors.h"
 #include "StoreSchema.h"
@@ -503,6 +503,86 @@ TEST(TimetableStoreCrash, AKilledReplaceLeavesOneWholeSetOfSessions) {
         EXPECT_TRUE(inFile.count(str("set %1").arg(told - 1)) == kSetSize ||
                     inFile.count(str("set %1").arg(told)) == kSetSize)
             << inFile.first().toStdString() << " .. " << inFile.last().toStdString();
+    }
+}
+
+// Another program holding the file for holdMs: "write" lets readers read, "whole" does not. Under the
+// lock it sets HIDE to "Y", committed when it lets go.
+void startHolder(QProcess& holder, const TempStore& file, const char* lock, int holdMs) {
+    holder.start(qEnvironmentVariable("VESMORA_TEST_DIR") + str("/file-holder"),
+                 {file.path(), TempStore::password(), str(lock), QString::number(holdMs)});
+    ASSERT_TRUE(holder.waitForStarted());
+    while (!holder.canReadLine()) {
+        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
+    }
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+}
+
+void expectReleased(QProcess& holder) {
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
+    EXPECT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("released"));
+}
+
+const RingRecord kAssemblyRang{QDateTime(QDate(2027, 1, 4), QTime(8, 0)),
+                               QTime(8, 0),
+                               str("MON"),
+                               str("Assembly"),
+                               RingOutcome::kRang,
+                               120,
+                               str("DoorBell1.wav")};
+
+struct HeldCase {
+    const char* what;
+    const char* lock;
+    bool opens; // the call opens the store, else it is open before the lock is taken
+    std::function<QString(TimetableStore&, const TempStore&)> call; // what it then reads
+    QString read;
+};
+
+// Held for a second, well inside the wait: each call waits, then does its work after the other
+// program's commit.
+TEST(TimetableStoreBusy, ACallWaitsForAnotherProgramsLockAndThenDoesItsWork) {
+    const HeldCase cases[] = {
+        {"open", "whole", true,
+         [](TimetableStore& t, const TempStore& f) {
+             openOn(t, f);
+             return *t.setting(str("HIDE"));
+         },
+         str("Y")},
+        {"a read", "whole", false,
+         [](TimetableStore& t, const TempStore&) { return *t.setting(str("HIDE")); }, str("Y")},
+        {"a record", "write", false,
+         [](TimetableStore& t, const TempStore&) {
+             t.record(kAssemblyRang);
+             return t.history().front().activity;
+         },
+         str("Assembly")},
+        {"a transaction", "write", false,
+         [](TimetableStore& t, const TempStore&) {
+             t.markDays(QDate(2027, 1, 5), QDate(2027, 1, 6), str("OFF"), str("staff day"));
+             return t.dayCode(QDate(2027, 1, 6));
+         },
+         str("OFF")},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStore file;
+        TimetableStore timetable;
+        if (!c.opens) {
+            openOn(timetable, file);
+        }
+        QProcess holder;
+        ASSERT_NO_FATAL_FAILURE(startHolder(holder, file, c.lock, 1000));
+        QString read;
+        const QString error = errorOf([&] { read = c.call(timetable, file); });
+        expectReleased(holder);
+        if (!error.isEmpty()) {
+            ADD_FAILURE() << "raised " << error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(timetable.setting(str("HIDE")), str("Y"));
     }
 }
 
