@@ -33,6 +33,7 @@ void SqlCipherDatabase::setErrorFromDb() {
         return;
     }
     m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_lastErrorIsBusy = (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_BUSY;
     if (isDamage(sqlite3_extended_errcode(m_db) & 0xff)) {
         m_lastError = damagedFileText(m_lastError);
     }
@@ -55,6 +56,7 @@ bool SqlCipherDatabase::keyAndCheck(const QString& key) {
 SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const QString& key) {
     close();
     m_path = path;
+    m_lastErrorIsBusy = false;
     const QFileInfo info(path);
     if (!info.exists()) {
         m_lastError = QStringLiteral("file does not exist");
@@ -123,6 +125,7 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
 bool SqlCipherDatabase::create(const QString& path, const QString& key) {
     close();
     m_path = path;
+    m_lastErrorIsBusy = false;
     if (QFileInfo::exists(path)) {
         m_lastError = QStringLiteral("file exists");
         return false;
@@ -157,6 +160,7 @@ void SqlCipherDatabase::close() {
 }
 
 sqlite3_stmt* SqlCipherDatabase::prepare(const QString& sql, const QVariantList& params) {
+    m_lastErrorIsBusy = false;
     if (!m_db) {
         m_lastError = QStringLiteral("no database open");
         return nullptr;

@@ -49,6 +49,8 @@ public:
 
     // A damaged file is named in the text.
     QString lastError() const { return m_lastError; }
+    // Whether the last failure was a lock another connection held: the same call may succeed later.
+    bool lastErrorIsBusy() const { return m_lastErrorIsBusy; }
 
 private:
     bool keyAndCheck(const QString& key);
@@ -59,5 +61,6 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_lastError;
+    bool m_lastErrorIsBusy = false;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
 };

@@ -18,7 +18,8 @@ class SqlCipherDatabase;
 // Every change is written to the file at once, once each text is found to fit the column the file
 // declares, so a refused change leaves the file as it was. Errors are DatabaseErrors with the texts
 // users know, each led by the part that raised it: "dbVesmora: ", "tblJADUAL: " or "tblSETINGAN: ".
-// Other programs write the same file: a call waits for their lock before it fails as locked.
+// Other programs write the same file: a call waits for their lock, and when it is held past the wait the
+// error is a BusyError ("database is locked"), which the same call may later get past.
 class TimetableStore {
 public:
     TimetableStore();

@@ -56,6 +56,18 @@ void openOn(TimetableStore& timetable, const TempStore& file) {
     timetable.open(file.path(), TempStore::password());
 }
 
+// The message of the error the call raises, and whether it was raised as a lock another program held.
+std::pair<QString, bool> raised(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const BusyError& error) {
+        return {error.message(), true};
+    } catch (const Error& error) {
+        return {error.message(), false};
+    }
+    return {};
+}
+
 class TimetableStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { openOn(timetable, store); }
@@ -243,7 +255,7 @@ TEST(TimetableStoreWrites, AWriteTheFileRefusesRaisesTheEngineErrorAndChangesNot
         const std::vector<Session> before = timetable.sessions();
         file.exec(str("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                       .arg(str(c.trigger)));
-        EXPECT_EQ(errorOf([&] { c.write(timetable, before.front()); }), str(c.error));
+        EXPECT_EQ(raised([&] { c.write(timetable, before.front()); }), std::pair(str(c.error), false));
         EXPECT_EQ(timetable.sessions(), before);
         EXPECT_EQ(timetable.setting(str("HIDE")), str("N"));
     }
@@ -583,6 +595,47 @@ TEST(TimetableStoreBusy, ACallWaitsForAnotherProgramsLockAndThenDoesItsWork) {
         }
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(timetable.setting(str("HIDE")), str("Y"));
+    }
+}
+
+struct LockedCase {
+    const char* what;
+    const char* lock;
+    bool opens;
+    std::function<void(TimetableStore&, const TempStore&)> call;
+    QString error; // %1: the path
+};
+
+// Held past a short wait, each call fails as locked with the text the engine gives, and the same call
+// succeeds once the other program is gone, which committed nothing.
+TEST(TimetableStoreBusy, ALockHeldPastTheWaitFailsAsLockedUntilItIsGone) {
+    const LockedCase cases[] = {
+        {"open", "whole", true, [](TimetableStore& t, const TempStore& f) { openOn(t, f); },
+         str("dbVesmora: Database open error: '%1': database is locked")},
+        {"a read", "whole", false, [](TimetableStore& t, const TempStore&) { t.sessions(); },
+         str("tblJADUAL: database is locked")},
+        {"a record", "write", false, [](TimetableStore& t, const TempStore&) { t.record(kAssemblyRang); },
+         str("tblRIWAYAT: database is locked")},
+        {"a transaction", "write", false,
+         [](TimetableStore& t, const TempStore&) { t.replaceAll({sessionOn(str("MON"))}); },
+         str("tblJADUAL: database is locked")},
+    };
+    for (const LockedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStore file;
+        TimetableStore timetable;
+        timetable.setBusyTimeout(100);
+        if (!c.opens) {
+            openOn(timetable, file);
+        }
+        QProcess holder;
+        ASSERT_NO_FATAL_FAILURE(startHolder(holder, file, c.lock, 60000));
+        const QString error = c.error.contains(str("%1")) ? c.error.arg(file.path()) : c.error;
+        EXPECT_EQ(raised([&] { c.call(timetable, file); }), std::pair(error, true));
+        holder.kill(); // SIGKILL: the lock goes with the process, its change with it
+        EXPECT_TRUE(holder.waitForFinished());
+        EXPECT_EQ(raised([&] { c.call(timetable, file); }), std::pair(QString(), false));
+        EXPECT_EQ(timetable.setting(str("HIDE")), str("N"));
     }
 }
 
