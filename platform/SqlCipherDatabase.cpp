@@ -237,6 +237,15 @@ bool SqlCipherDatabase::query(const QString& sql, const QVariantList& params, co
     }
 }
 
+qint64 SqlCipherDatabase::dataVersion() {
+    qint64 version = -1;
+    if (!query(QStringLiteral("PRAGMA data_version"), {},
+               [&](const QVariantList& row) { version = row.value(0).toLongLong(); })) {
+        return -1;
+    }
+    return version;
+}
+
 qint64 SqlCipherDatabase::lastInsertRowId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }

@@ -47,6 +47,10 @@ public:
     bool indexExists(const QString& table, const QString& index);
     std::vector<Column> columns(const QString& table);
 
+    // Changes each time another connection commits a change to the file, never for this one's own
+    // writes; -1, with lastError() set, when it cannot be read.
+    qint64 dataVersion();
+
     // A damaged file is named in the text.
     QString lastError() const { return m_lastError; }
     // Whether the last failure was a lock another connection held: the same call may succeed later.

@@ -342,6 +342,15 @@ void TimetableStore::setBusyTimeout(int ms) {
     m_engine->setBusyTimeout(ms);
 }
 
+qint64 TimetableStore::dataVersion() const {
+    SqlCipherDatabase& db = engine(kDatabaseName);
+    const qint64 version = db.dataVersion();
+    if (version < 0) {
+        raiseEngineError(kDatabaseName, db);
+    }
+    return version;
+}
+
 SqlCipherDatabase& TimetableStore::engine(const QString& part) const {
     if (!m_engine->isOpen()) {
         throw DatabaseError(part, QStringLiteral("Cannot perform this operation on a closed dataset"));

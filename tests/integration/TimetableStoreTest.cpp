@@ -553,7 +553,7 @@ struct HeldCase {
 };
 
 // Held for a second, well inside the wait: each call waits, then does its work after the other
-// program's commit.
+// program's commit, which the store tells as a change.
 TEST(TimetableStoreBusy, ACallWaitsForAnotherProgramsLockAndThenDoesItsWork) {
     const HeldCase cases[] = {
         {"open", "whole", true,
@@ -584,6 +584,7 @@ TEST(TimetableStoreBusy, ACallWaitsForAnotherProgramsLockAndThenDoesItsWork) {
         if (!c.opens) {
             openOn(timetable, file);
         }
+        const qint64 before = c.opens ? -1 : timetable.dataVersion();
         QProcess holder;
         ASSERT_NO_FATAL_FAILURE(startHolder(holder, file, c.lock, 1000));
         QString read;
@@ -595,6 +596,9 @@ TEST(TimetableStoreBusy, ACallWaitsForAnotherProgramsLockAndThenDoesItsWork) {
         }
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(timetable.setting(str("HIDE")), str("Y"));
+        if (!c.opens) {
+            EXPECT_NE(timetable.dataVersion(), before);
+        }
     }
 }
 
@@ -614,6 +618,8 @@ TEST(TimetableStoreBusy, ALockHeldPastTheWaitFailsAsLockedUntilItIsGone) {
          str("dbVesmora: Database open error: '%1': database is locked")},
         {"a read", "whole", false, [](TimetableStore& t, const TempStore&) { t.sessions(); },
          str("tblJADUAL: database is locked")},
+        {"the data version", "whole", false, [](TimetableStore& t, const TempStore&) { t.dataVersion(); },
+         str("dbVesmora: database is locked")},
         {"a record", "write", false, [](TimetableStore& t, const TempStore&) { t.record(kAssemblyRang); },
          str("tblRIWAYAT: database is locked")},
         {"a transaction", "write", false,
@@ -637,6 +643,59 @@ TEST(TimetableStoreBusy, ALockHeldPastTheWaitFailsAsLockedUntilItIsGone) {
         EXPECT_EQ(raised([&] { c.call(timetable, file); }), std::pair(QString(), false));
         EXPECT_EQ(timetable.setting(str("HIDE")), str("N"));
     }
+}
+
+// The bell asks every second whether another program changed the file: the store's own reads and
+// writes never tell so, nor another connection's reads; its commit does, once.
+TEST_F(TimetableStoreTest, TheDataVersionChangesOnlyWhenAnotherConnectionCommits) {
+    const qint64 start = timetable.dataVersion();
+    const std::pair<const char*, std::function<void()>> ownCalls[] = {
+        {"add",
+         [&] {
+             timetable.add(sessionOn(str("MON"), QTime(8, 0), str("a")));
+         }},
+        {"replaceAll",
+         [&] {
+             timetable.replaceAll({sessionOn(str("TUE"), QTime(9, 0), str("b"))});
+         }},
+        {"setSetting",
+         [&] {
+             timetable.setSetting(str("HIDE"), str("Y"));
+         }},
+        {"record",
+         [&] {
+             timetable.record(kAssemblyRang);
+         }},
+        {"markDays",
+         [&] {
+             timetable.markDays(QDate(2027, 1, 5), QDate(2027, 1, 5), str("OFF"), {});
+         }},
+        {"pruneHistory",
+         [&] {
+             timetable.pruneHistory(QDate(2027, 1, 5));
+         }},
+        {"reads",
+         [&] {
+             timetable.sessions();
+             timetable.history();
+             timetable.calendar();
+         }},
+        {"another's read",
+         [&] {
+             store.scalar(str("SELECT count(*) FROM jadual"));
+         }},
+    };
+    for (const auto& [what, call] : ownCalls) {
+        call();
+        EXPECT_EQ(timetable.dataVersion(), start) << what;
+    }
+    store.exec(str("UPDATE setingan SET HASIL = 'N' WHERE KODE = 'HIDE'"));
+    const qint64 changed = timetable.dataVersion();
+    EXPECT_NE(changed, start);
+    EXPECT_EQ(timetable.dataVersion(), changed);
+    timetable.close();
+    EXPECT_EQ(raised([&] { timetable.dataVersion(); }),
+              std::pair(str("dbVesmora: Cannot perform this operation on a closed dataset"), false));
 }
 
 } // namespace
