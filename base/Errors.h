@@ -33,6 +33,12 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// Another program held the file past the wait; the same call may succeed once it lets go.
+class BusyError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 class ConvertError : public Error {
 public:
     using Error::Error;

@@ -33,6 +33,7 @@ void SqlCipherDatabase::setErrorFromDb() {
         return;
     }
     m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_lastErrorIsBusy = (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_BUSY;
     if (isDamage(sqlite3_extended_errcode(m_db) & 0xff)) {
         m_lastError = damagedFileText(m_lastError);
     }
@@ -55,6 +56,7 @@ bool SqlCipherDatabase::keyAndCheck(const QString& key) {
 SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const QString& key) {
     close();
     m_path = path;
+    m_lastErrorIsBusy = false;
     const QFileInfo info(path);
     if (!info.exists()) {
         m_lastError = QStringLiteral("file does not exist");
@@ -77,6 +79,8 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
         m_lastError = QStringLiteral("'%1': %2").arg(path, m_lastError);
         return OpenResult::Failed;
     }
+    // Before the key is checked: that check reads the file, which another program may hold.
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     if (!keyAndCheck(key)) {
         const int code = sqlite3_extended_errcode(m_db) & 0xff;
         const QString reason = m_lastError;
@@ -121,12 +125,16 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
 bool SqlCipherDatabase::create(const QString& path, const QString& key) {
     close();
     m_path = path;
+    m_lastErrorIsBusy = false;
     if (QFileInfo::exists(path)) {
         m_lastError = QStringLiteral("file exists");
         return false;
     }
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    }
     if (rc != SQLITE_OK || !keyAndCheck(key) || !exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
         setErrorFromDb();
         const QString reason = m_lastError;
@@ -137,6 +145,13 @@ bool SqlCipherDatabase::create(const QString& path, const QString& key) {
     return true;
 }
 
+void SqlCipherDatabase::setBusyTimeout(int ms) {
+    m_busyTimeoutMs = ms;
+    if (m_db) {
+        sqlite3_busy_timeout(m_db, ms);
+    }
+}
+
 void SqlCipherDatabase::close() {
     if (m_db) {
         sqlite3_close_v2(m_db);
@@ -145,6 +160,7 @@ void SqlCipherDatabase::close() {
 }
 
 sqlite3_stmt* SqlCipherDatabase::prepare(const QString& sql, const QVariantList& params) {
+    m_lastErrorIsBusy = false;
     if (!m_db) {
         m_lastError = QStringLiteral("no database open");
         return nullptr;
@@ -219,6 +235,15 @@ bool SqlCipherDatabase::query(const QString& sql, const QVariantList& params, co
         }
         onRow(row);
     }
+}
+
+qint64 SqlCipherDatabase::dataVersion() {
+    qint64 version = -1;
+    if (!query(QStringLiteral("PRAGMA data_version"), {},
+               [&](const QVariantList& row) { version = row.value(0).toLongLong(); })) {
+        return -1;
+    }
+    return version;
 }
 
 qint64 SqlCipherDatabase::lastInsertRowId() const {

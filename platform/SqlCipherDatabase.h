@@ -14,6 +14,9 @@ class SqlCipherDatabase {
 public:
     enum class OpenResult { Opened, FileMissing, WrongKey, Failed };
 
+    // Other programs write the same file; a statement waits this long for their lock before it fails.
+    static constexpr int kDefaultBusyTimeoutMs = 3000;
+
     struct Column {
         QString name;
         QString declaredType;
@@ -30,6 +33,9 @@ public:
     bool create(const QString& path, const QString& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // How long each statement, also the checks of open(), waits for a lock another connection holds;
+    // kept for the files opened later.
+    void setBusyTimeout(int ms);
 
     // Runs one statement; false with lastError() set on failure.
     bool exec(const QString& sql, const QVariantList& params = {});
@@ -41,8 +47,14 @@ public:
     bool indexExists(const QString& table, const QString& index);
     std::vector<Column> columns(const QString& table);
 
+    // Changes each time another connection commits a change to the file, never for this one's own
+    // writes; -1, with lastError() set, when it cannot be read.
+    qint64 dataVersion();
+
     // A damaged file is named in the text.
     QString lastError() const { return m_lastError; }
+    // Whether the last failure was a lock another connection held: the same call may succeed later.
+    bool lastErrorIsBusy() const { return m_lastErrorIsBusy; }
 
 private:
     bool keyAndCheck(const QString& key);
@@ -53,4 +65,6 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_lastError;
+    bool m_lastErrorIsBusy = false;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
 };

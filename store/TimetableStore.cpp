@@ -67,6 +67,27 @@ const ColumnLimit* findColumn(const Limits& limits, const QString& name) {
     return found == limits.end() ? nullptr : &*found;
 }
 
+// The engine's last error as the part raises it; a lock another program held past the wait is a BusyError.
+[[noreturn]] void raiseEngineError(const QString& component, const SqlCipherDatabase& engine) {
+    if (engine.lastErrorIsBusy()) {
+        throw BusyError(component, engine.lastError());
+    }
+    throw DatabaseError(component, engine.lastError());
+}
+
+// A lookup of the file's tables that another program's lock stopped is that error, not a missing table.
+void raiseIfBusy(const QString& component, const SqlCipherDatabase& engine) {
+    if (engine.lastErrorIsBusy()) {
+        raiseEngineError(component, engine);
+    }
+}
+
+bool hasTable(SqlCipherDatabase& engine, const QString& component, const QString& table) {
+    const bool found = engine.tableExists(table);
+    raiseIfBusy(component, engine);
+    return found;
+}
+
 DatabaseError fieldNotFound(const TablePart& part, const QString& name) {
     return DatabaseError(part.component, QStringLiteral("Field '%1' not found").arg(name));
 }
@@ -74,7 +95,9 @@ DatabaseError fieldNotFound(const TablePart& part, const QString& name) {
 // The limits of the columns of a table the file has; each column the program needs must be there.
 Limits columnLimits(SqlCipherDatabase& engine, const TablePart& part) {
     Limits limits;
-    for (const SqlCipherDatabase::Column& column : engine.columns(part.table)) {
+    const std::vector<SqlCipherDatabase::Column> columns = engine.columns(part.table);
+    raiseIfBusy(part.component, engine);
+    for (const SqlCipherDatabase::Column& column : columns) {
         limits.push_back({column.name, declaredLength(column.declaredType)});
     }
     for (const QString& field : part.fields) {
@@ -87,10 +110,12 @@ Limits columnLimits(SqlCipherDatabase& engine, const TablePart& part) {
 
 // Checks the table, its index and its columns in the order the program opens them; the columns' limits.
 Limits checkTable(SqlCipherDatabase& engine, const TablePart& part) {
-    if (!engine.tableExists(part.table)) {
+    if (!hasTable(engine, part.component, part.table)) {
         throw DatabaseError(part.component, QStringLiteral("Table '%1' does not exist").arg(part.table));
     }
-    if (!engine.indexExists(part.table, part.index)) {
+    const bool indexed = engine.indexExists(part.table, part.index);
+    raiseIfBusy(part.component, engine);
+    if (!indexed) {
         throw DatabaseError(part.component, QStringLiteral("Index '%1' not found").arg(part.index));
     }
     return columnLimits(engine, part);
@@ -151,10 +176,10 @@ QVariantList boundValues(const Session& session) {
 
 // A table made when it is first written to: its columns' limits, made first if it is missing.
 Limits tableMadeOnWrite(SqlCipherDatabase& engine, const TablePart& part, const QStringList& statements) {
-    if (!engine.tableExists(part.table)) {
+    if (!hasTable(engine, part.component, part.table)) {
         for (const QString& statement : statements) {
             if (!engine.exec(statement)) {
-                throw DatabaseError(part.component, engine.lastError());
+                raiseEngineError(part.component, engine);
             }
         }
     }
@@ -297,7 +322,11 @@ void TimetableStore::open(const QString& path, const QString& password) {
     case SqlCipherDatabase::OpenResult::Failed:
         break;
     }
-    throw DatabaseError(kDatabaseName, QStringLiteral("Database open error: ") + m_engine->lastError());
+    const QString message = QStringLiteral("Database open error: ") + m_engine->lastError();
+    if (m_engine->lastErrorIsBusy()) {
+        throw BusyError(kDatabaseName, message);
+    }
+    throw DatabaseError(kDatabaseName, message);
 }
 
 void TimetableStore::close() {
@@ -307,6 +336,19 @@ void TimetableStore::close() {
 
 bool TimetableStore::isOpen() const {
     return m_engine->isOpen();
+}
+
+void TimetableStore::setBusyTimeout(int ms) {
+    m_engine->setBusyTimeout(ms);
+}
+
+qint64 TimetableStore::dataVersion() const {
+    SqlCipherDatabase& db = engine(kDatabaseName);
+    const qint64 version = db.dataVersion();
+    if (version < 0) {
+        raiseEngineError(kDatabaseName, db);
+    }
+    return version;
 }
 
 SqlCipherDatabase& TimetableStore::engine(const QString& part) const {
@@ -323,7 +365,7 @@ std::vector<Session> TimetableStore::sessions() const {
     const bool ok = db.query(QStringLiteral("SELECT rowid, %1 FROM jadual").arg(fieldList()), {},
                              [&](const QVariantList& row) { result.push_back(sessionOf(row)); });
     if (!ok) {
-        throw DatabaseError(kTimetableName, db.lastError());
+        raiseEngineError(kTimetableName, db);
     }
     sortInWeekOrder(result);
     return result;
@@ -333,7 +375,7 @@ Session TimetableStore::add(Session session) {
     SqlCipherDatabase& db = engine(kTimetableName);
     checkSession(checkTable(db, timetablePart()), session);
     if (!insert(db, session)) {
-        throw DatabaseError(kTimetableName, db.lastError());
+        raiseEngineError(kTimetableName, db);
     }
     session.id = db.lastInsertRowId();
     return session;
@@ -351,7 +393,7 @@ void TimetableStore::update(const Session& session) {
     if (!db.exec(QStringLiteral("UPDATE jadual SET %1 WHERE rowid = ?")
                      .arg(assignments.join(QStringLiteral(", "))),
                  values)) {
-        throw DatabaseError(kTimetableName, db.lastError());
+        raiseEngineError(kTimetableName, db);
     }
     if (changedRows(db) == 0) {
         throw DatabaseError(kTimetableName, QStringLiteral("Record %1 not found").arg(session.id));
@@ -361,7 +403,7 @@ void TimetableStore::update(const Session& session) {
 void TimetableStore::remove(qint64 id) {
     SqlCipherDatabase& db = engine(kTimetableName);
     if (!db.exec(QStringLiteral("DELETE FROM jadual WHERE rowid = ?"), {QVariant(id)})) {
-        throw DatabaseError(kTimetableName, db.lastError());
+        raiseEngineError(kTimetableName, db);
     }
 }
 
@@ -380,17 +422,20 @@ void TimetableStore::writeAll(const std::vector<Session>& sessions, bool replace
         checkSession(limits, session);
     }
     if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        throw DatabaseError(kTimetableName, db.lastError());
+        raiseEngineError(kTimetableName, db);
     }
-    bool ok = !replace || db.exec(QStringLiteral("DELETE FROM jadual"));
-    for (auto session = sessions.begin(); ok && session != sessions.end(); ++session) {
-        ok = insert(db, *session);
-    }
-    ok = ok && db.exec(QStringLiteral("COMMIT"));
-    if (!ok) {
-        const QString reason = db.lastError();
+    try {
+        bool ok = !replace || db.exec(QStringLiteral("DELETE FROM jadual"));
+        for (auto session = sessions.begin(); ok && session != sessions.end(); ++session) {
+            ok = insert(db, *session);
+        }
+        ok = ok && db.exec(QStringLiteral("COMMIT"));
+        if (!ok) {
+            raiseEngineError(kTimetableName, db);
+        }
+    } catch (...) {
         db.exec(QStringLiteral("ROLLBACK"));
-        throw DatabaseError(kTimetableName, reason);
+        throw;
     }
 }
 
@@ -410,7 +455,7 @@ std::optional<QString> TimetableStore::setting(const QString& code) const {
         db.query(QStringLiteral("SELECT HASIL FROM setingan WHERE KODE = ? ORDER BY rowid LIMIT 1"), {code},
                  [&](const QVariantList& row) { value = storedText(row.at(0)); });
     if (!ok) {
-        throw DatabaseError(kSettingsName, db.lastError());
+        raiseEngineError(kSettingsName, db);
     }
     return value;
 }
@@ -419,7 +464,7 @@ bool TimetableStore::setSetting(const QString& code, const QString& value) {
     SqlCipherDatabase& db = engine(kSettingsName);
     checkText(checkTable(db, settingsPart()), settingsPart(), StoreSchema::kSettingValue, value);
     if (!db.exec(QStringLiteral("UPDATE setingan SET HASIL = ? WHERE KODE = ?"), {boundText(value), code})) {
-        throw DatabaseError(kSettingsName, db.lastError());
+        raiseEngineError(kSettingsName, db);
     }
     return changedRows(db) > 0;
 }
@@ -438,7 +483,7 @@ std::optional<CalendarEntry> TimetableStore::calendarEntry(const QDate& date) co
 std::vector<CalendarEntry> TimetableStore::calendar(const QDate& from, const QDate& to) const {
     SqlCipherDatabase& db = engine(kCalendarName);
     std::vector<CalendarEntry> entries;
-    if (!db.tableExists(StoreSchema::kCalendar)) {
+    if (!hasTable(db, kCalendarName, StoreSchema::kCalendar)) {
         return entries;
     }
     QString sql = QStringLiteral("SELECT TheDate, TheDay, Note FROM kalendar");
@@ -453,7 +498,7 @@ std::vector<CalendarEntry> TimetableStore::calendar(const QDate& from, const QDa
                            storedText(row.at(2))});
     });
     if (!ok) {
-        throw DatabaseError(kCalendarName, db.lastError());
+        raiseEngineError(kCalendarName, db);
     }
     return entries;
 }
@@ -485,7 +530,7 @@ void TimetableStore::setCalendarEntries(const std::vector<CalendarEntry>& entrie
 
 void TimetableStore::checkCalendarEntry(const CalendarEntry& entry) const {
     SqlCipherDatabase& db = engine(kCalendarName);
-    if (db.tableExists(StoreSchema::kCalendar)) {
+    if (hasTable(db, kCalendarName, StoreSchema::kCalendar)) {
         checkEntry(columnLimits(db, calendarPart()), entry);
         return;
     }
@@ -500,7 +545,7 @@ void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, co
                                    const QDate& clearTo) {
     SqlCipherDatabase& db = engine(kCalendarName);
     if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        throw DatabaseError(kCalendarName, db.lastError());
+        raiseEngineError(kCalendarName, db);
     }
     try {
         const Limits limits = tableMadeOnWrite(db, calendarPart(), StoreSchema::calendarStatements());
@@ -517,7 +562,7 @@ void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, co
         }
         ok = ok && db.exec(QStringLiteral("COMMIT"));
         if (!ok) {
-            throw DatabaseError(kCalendarName, db.lastError());
+            raiseEngineError(kCalendarName, db);
         }
     } catch (...) {
         db.exec(QStringLiteral("ROLLBACK"));
@@ -538,14 +583,14 @@ void TimetableStore::record(const RingRecord& record) {
          boundText(fitted(limits, QStringLiteral("Outcome"), record.outcome)), QVariant(record.lateMs),
          boundText(fitted(limits, QStringLiteral("Detail"), record.detail))});
     if (!ok) {
-        throw DatabaseError(kHistoryName, db.lastError());
+        raiseEngineError(kHistoryName, db);
     }
 }
 
 std::vector<RingRecord> TimetableStore::history(const QDate& from, const QDate& to) const {
     SqlCipherDatabase& db = engine(kHistoryName);
     std::vector<RingRecord> records;
-    if (!db.tableExists(StoreSchema::kHistory)) {
+    if (!hasTable(db, kHistoryName, StoreSchema::kHistory)) {
         return records;
     }
     QString sql =
@@ -571,18 +616,18 @@ std::vector<RingRecord> TimetableStore::history(const QDate& from, const QDate& 
                            storedText(row.at(4)), row.at(5).toLongLong(), storedText(row.at(6))});
     });
     if (!ok) {
-        throw DatabaseError(kHistoryName, db.lastError());
+        raiseEngineError(kHistoryName, db);
     }
     return records;
 }
 
 qint64 TimetableStore::pruneHistory(const QDate& before) {
     SqlCipherDatabase& db = engine(kHistoryName);
-    if (!db.tableExists(StoreSchema::kHistory)) {
+    if (!hasTable(db, kHistoryName, StoreSchema::kHistory)) {
         return 0;
     }
     if (!db.exec(QStringLiteral("DELETE FROM riwayat WHERE RangAt < ?"), {before.toString(kStoredDate)})) {
-        throw DatabaseError(kHistoryName, db.lastError());
+        raiseEngineError(kHistoryName, db);
     }
     return changedRows(db);
 }

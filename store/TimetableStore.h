@@ -18,6 +18,8 @@ class SqlCipherDatabase;
 // Every change is written to the file at once, once each text is found to fit the column the file
 // declares, so a refused change leaves the file as it was. Errors are DatabaseErrors with the texts
 // users know, each led by the part that raised it: "dbVesmora: ", "tblJADUAL: " or "tblSETINGAN: ".
+// Other programs write the same file: a call waits for their lock, and when it is held past the wait the
+// error is a BusyError ("database is locked"), which the same call may later get past.
 class TimetableStore {
 public:
     TimetableStore();
@@ -36,6 +38,11 @@ public:
     bool isOpen() const;
     // The file open, or empty.
     const QString& path() const { return m_path; }
+    // How long each call, opening too, waits for a lock another program holds; kept for later files.
+    void setBusyTimeout(int ms);
+    // Changes each time another program commits a change to the file, never for this store's own
+    // writes; cheap enough to ask every second. Its errors are led by "dbVesmora: ".
+    qint64 dataVersion() const;
 
     // Every session, in the week order of inWeekOrder. A stored time that is no time reads as none.
     std::vector<Session> sessions() const;

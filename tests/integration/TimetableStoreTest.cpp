@@ -1,6 +1,6 @@
 // The timetable store on real encrypted files: the week order, the records as the file holds them,
-// writes that survive reopening and a killed process, the errors users know, the column lengths and
-// the saved settings.
+// writes that survive reopening and a killed process, the errors users know, the column lengths, the
+// saved settings, and other programs holding and changing the file.
 #include "TimetableStore.h"
 #include "Errors.h"
 #include "StoreSchema.h"
@@ -54,6 +54,18 @@ Session sessionOn(const QString& day, const QTime& start = QTime(), const QStrin
 
 void openOn(TimetableStore& timetable, const TempStore& file) {
     timetable.open(file.path(), TempStore::password());
+}
+
+// The message of the error the call raises, and whether it was raised as a lock another program held.
+std::pair<QString, bool> raised(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const BusyError& error) {
+        return {error.message(), true};
+    } catch (const Error& error) {
+        return {error.message(), false};
+    }
+    return {};
 }
 
 class TimetableStoreTest : public ::testing::Test {
@@ -243,7 +255,7 @@ TEST(TimetableStoreWrites, AWriteTheFileRefusesRaisesTheEngineErrorAndChangesNot
         const std::vector<Session> before = timetable.sessions();
         file.exec(str("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                       .arg(str(c.trigger)));
-        EXPECT_EQ(errorOf([&] { c.write(timetable, before.front()); }), str(c.error));
+        EXPECT_EQ(raised([&] { c.write(timetable, before.front()); }), std::pair(str(c.error), false));
         EXPECT_EQ(timetable.sessions(), before);
         EXPECT_EQ(timetable.setting(str("HIDE")), str("N"));
     }
@@ -504,6 +516,186 @@ TEST(TimetableStoreCrash, AKilledReplaceLeavesOneWholeSetOfSessions) {
                     inFile.count(str("set %1").arg(told)) == kSetSize)
             << inFile.first().toStdString() << " .. " << inFile.last().toStdString();
     }
+}
+
+// Another program holding the file for holdMs: "write" lets readers read, "whole" does not. Under the
+// lock it sets HIDE to "Y", committed when it lets go.
+void startHolder(QProcess& holder, const TempStore& file, const char* lock, int holdMs) {
+    holder.start(qEnvironmentVariable("VESMORA_TEST_DIR") + str("/file-holder"),
+                 {file.path(), TempStore::password(), str(lock), QString::number(holdMs)});
+    ASSERT_TRUE(holder.waitForStarted());
+    while (!holder.canReadLine()) {
+        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
+    }
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+}
+
+void expectReleased(QProcess& holder) {
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
+    EXPECT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("released"));
+}
+
+const RingRecord kAssemblyRang{QDateTime(QDate(2027, 1, 4), QTime(8, 0)),
+                               QTime(8, 0),
+                               str("MON"),
+                               str("Assembly"),
+                               RingOutcome::kRang,
+                               120,
+                               str("DoorBell1.wav")};
+
+struct HeldCase {
+    const char* what;
+    const char* lock;
+    bool opens; // the call opens the store, else it is open before the lock is taken
+    std::function<QString(TimetableStore&, const TempStore&)> call; // what it then reads
+    QString read;
+};
+
+// Held for a second, well inside the wait: each call waits, then does its work after the other
+// program's commit, which the store tells as a change.
+TEST(TimetableStoreBusy, ACallWaitsForAnotherProgramsLockAndThenDoesItsWork) {
+    const HeldCase cases[] = {
+        {"open", "whole", true,
+         [](TimetableStore& t, const TempStore& f) {
+             openOn(t, f);
+             return *t.setting(str("HIDE"));
+         },
+         str("Y")},
+        {"a read", "whole", false,
+         [](TimetableStore& t, const TempStore&) { return *t.setting(str("HIDE")); }, str("Y")},
+        {"a record", "write", false,
+         [](TimetableStore& t, const TempStore&) {
+             t.record(kAssemblyRang);
+             return t.history().front().activity;
+         },
+         str("Assembly")},
+        {"a transaction", "write", false,
+         [](TimetableStore& t, const TempStore&) {
+             t.markDays(QDate(2027, 1, 5), QDate(2027, 1, 6), str("OFF"), str("staff day"));
+             return t.dayCode(QDate(2027, 1, 6));
+         },
+         str("OFF")},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStore file;
+        TimetableStore timetable;
+        if (!c.opens) {
+            openOn(timetable, file);
+        }
+        const qint64 before = c.opens ? -1 : timetable.dataVersion();
+        QProcess holder;
+        ASSERT_NO_FATAL_FAILURE(startHolder(holder, file, c.lock, 1000));
+        QString read;
+        const QString error = errorOf([&] { read = c.call(timetable, file); });
+        expectReleased(holder);
+        if (!error.isEmpty()) {
+            ADD_FAILURE() << "raised " << error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(timetable.setting(str("HIDE")), str("Y"));
+        if (!c.opens) {
+            EXPECT_NE(timetable.dataVersion(), before);
+        }
+    }
+}
+
+struct LockedCase {
+    const char* what;
+    const char* lock;
+    bool opens;
+    std::function<void(TimetableStore&, const TempStore&)> call;
+    QString error; // %1: the path
+};
+
+// Held past a short wait, each call fails as locked with the text the engine gives, and the same call
+// succeeds once the other program is gone, which committed nothing.
+TEST(TimetableStoreBusy, ALockHeldPastTheWaitFailsAsLockedUntilItIsGone) {
+    const LockedCase cases[] = {
+        {"open", "whole", true, [](TimetableStore& t, const TempStore& f) { openOn(t, f); },
+         str("dbVesmora: Database open error: '%1': database is locked")},
+        {"a read", "whole", false, [](TimetableStore& t, const TempStore&) { t.sessions(); },
+         str("tblJADUAL: database is locked")},
+        {"the data version", "whole", false, [](TimetableStore& t, const TempStore&) { t.dataVersion(); },
+         str("dbVesmora: database is locked")},
+        {"a record", "write", false, [](TimetableStore& t, const TempStore&) { t.record(kAssemblyRang); },
+         str("tblRIWAYAT: database is locked")},
+        {"a transaction", "write", false,
+         [](TimetableStore& t, const TempStore&) { t.replaceAll({sessionOn(str("MON"))}); },
+         str("tblJADUAL: database is locked")},
+    };
+    for (const LockedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStore file;
+        TimetableStore timetable;
+        timetable.setBusyTimeout(100);
+        if (!c.opens) {
+            openOn(timetable, file);
+        }
+        QProcess holder;
+        ASSERT_NO_FATAL_FAILURE(startHolder(holder, file, c.lock, 60000));
+        const QString error = c.error.contains(str("%1")) ? c.error.arg(file.path()) : c.error;
+        EXPECT_EQ(raised([&] { c.call(timetable, file); }), std::pair(error, true));
+        holder.kill(); // SIGKILL: the lock goes with the process, its change with it
+        EXPECT_TRUE(holder.waitForFinished());
+        EXPECT_EQ(raised([&] { c.call(timetable, file); }), std::pair(QString(), false));
+        EXPECT_EQ(timetable.setting(str("HIDE")), str("N"));
+    }
+}
+
+// The bell asks every second whether another program changed the file: the store's own reads and
+// writes never tell so, nor another connection's reads; its commit does, once.
+TEST_F(TimetableStoreTest, TheDataVersionChangesOnlyWhenAnotherConnectionCommits) {
+    const qint64 start = timetable.dataVersion();
+    const std::pair<const char*, std::function<void()>> ownCalls[] = {
+        {"add",
+         [&] {
+             timetable.add(sessionOn(str("MON"), QTime(8, 0), str("a")));
+         }},
+        {"replaceAll",
+         [&] {
+             timetable.replaceAll({sessionOn(str("TUE"), QTime(9, 0), str("b"))});
+         }},
+        {"setSetting",
+         [&] {
+             timetable.setSetting(str("HIDE"), str("Y"));
+         }},
+        {"record",
+         [&] {
+             timetable.record(kAssemblyRang);
+         }},
+        {"markDays",
+         [&] {
+             timetable.markDays(QDate(2027, 1, 5), QDate(2027, 1, 5), str("OFF"), {});
+         }},
+        {"pruneHistory",
+         [&] {
+             timetable.pruneHistory(QDate(2027, 1, 5));
+         }},
+        {"reads",
+         [&] {
+             timetable.sessions();
+             timetable.history();
+             timetable.calendar();
+         }},
+        {"another's read",
+         [&] {
+             store.scalar(str("SELECT count(*) FROM jadual"));
+         }},
+    };
+    for (const auto& [what, call] : ownCalls) {
+        call();
+        EXPECT_EQ(timetable.dataVersion(), start) << what;
+    }
+    store.exec(str("UPDATE setingan SET HASIL = 'N' WHERE KODE = 'HIDE'"));
+    const qint64 changed = timetable.dataVersion();
+    EXPECT_NE(changed, start);
+    EXPECT_EQ(timetable.dataVersion(), changed);
+    timetable.close();
+    EXPECT_EQ(raised([&] { timetable.dataVersion(); }),
+              std::pair(str("dbVesmora: Cannot perform this operation on a closed dataset"), false));
 }
 
 } // namespace
