@@ -36,6 +36,7 @@ public:
     // How long each statement, also the checks of open(), waits for a lock another connection holds;
     // kept for the files opened later.
     void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
     // Runs one statement; false with lastError() set on failure.
     bool exec(const QString& sql, const QVariantList& params = {});

@@ -209,11 +209,12 @@ void Bell::tick() {
 }
 
 bool Bell::noticeChangeElsewhere() {
-    const qint64 version = m_store.dataVersion();
-    if (version == m_dataVersion) {
+    // A file held whole by another program is asked again at the next second.
+    const std::optional<qint64> version = m_store.dataVersionNow();
+    if (!version || *version == m_dataVersion) {
         return false;
     }
-    m_dataVersion = version;
+    m_dataVersion = *version;
     Q_EMIT timetableChangedElsewhere();
     rereadDay(m_clock.now());
     return true;
@@ -272,17 +273,16 @@ void Bell::enqueueRing(const Session& session, qint64 lateMs, const QDateTime& n
     const auto index = static_cast<std::size_t>(m_scheduler.nextIndex());
     const Session next = index < sessions.size() ? sessions[index] : session;
     m_queue.push_back(QueuedRing{session, next, lateMs, now});
-    ringNext();
+    ringNext(now);
 }
 
-void Bell::ringNext() {
+void Bell::ringNext(const QDateTime& now) {
     m_queueStep.reset();
     if (m_ringing || m_queue.empty()) {
         return;
     }
     m_current = m_queue.front();
     m_queue.pop_front();
-    const QDateTime now = m_clock.now();
     // A ring that waited for the one before it is as late as it rings.
     const qint64 lateMs = m_current.lateMs + std::max<qint64>(0, m_current.decidedAt.msecsTo(now));
     m_ringRecord = RingRecord{now,         m_current.session.start, m_current.session.day,
@@ -302,7 +302,7 @@ void Bell::ringFinished() {
     writeHistory();
     if (!m_queue.empty() && !m_queueStep) {
         m_queueStep = std::make_unique<QObject>();
-        m_clock.callAfter(0, m_queueStep.get(), [this] { ringNext(); });
+        m_clock.callAfter(0, m_queueStep.get(), [this] { ringNext(m_clock.now()); });
     }
 }
 

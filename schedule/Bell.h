@@ -121,7 +121,8 @@ private:
     // A change written by another program counts at once.
     bool noticeChangeElsewhere();
     void enqueueRing(const Session& session, qint64 lateMs, const QDateTime& now);
-    void ringNext();
+    // The ring at the queue's head begins, unless one is under way.
+    void ringNext(const QDateTime& now);
     void ringFinished();
     void record(const RingRecord& record);
     void recordMisses(const RingScheduler::Misses& misses, const QDateTime& at);

@@ -338,6 +338,24 @@ bool TimetableStore::isOpen() const {
     return m_engine->isOpen();
 }
 
+int TimetableStore::busyTimeout() const {
+    return m_engine->busyTimeout();
+}
+
+std::optional<qint64> TimetableStore::dataVersionNow() {
+    // Asked every second on the window's thread, which must not wait for another program's commit.
+    const int wait = busyTimeout();
+    setBusyTimeout(0);
+    std::optional<qint64> version;
+    try {
+        version = dataVersion();
+    } catch (const BusyError&) {
+        version.reset();
+    }
+    setBusyTimeout(wait);
+    return version;
+}
+
 void TimetableStore::setBusyTimeout(int ms) {
     m_engine->setBusyTimeout(ms);
 }

@@ -40,9 +40,12 @@ public:
     const QString& path() const { return m_path; }
     // How long each call, opening too, waits for a lock another program holds; kept for later files.
     void setBusyTimeout(int ms);
+    int busyTimeout() const;
     // Changes each time another program commits a change to the file, never for this store's own
     // writes; cheap enough to ask every second. Its errors are led by "dbVesmora: ".
     qint64 dataVersion() const;
+    // The same, without waiting for a lock: nullopt while another program holds the whole file.
+    std::optional<qint64> dataVersionNow();
 
     // Every session, in the week order of inWeekOrder. A stored time that is no time reads as none.
     std::vector<Session> sessions() const;

@@ -102,6 +102,8 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     setUpEditMode();
     setUpDesktop();
 
+    // The clock takes no focus: a caret blinking in it would wake the program five times a second.
+    ui->edtTrigger->setFocusPolicy(Qt::NoFocus);
     connect(ui->btnSesStartPos, &QPushButton::clicked, this,
             [this] { m_guard([this] { m_bell.placeCursorAtNow(); }); });
     connect(ui->btnView, &QPushButton::clicked, this, [this] { m_guard([this] { viewBellPopup(); }); });
@@ -219,6 +221,7 @@ void MainWindow::showDaySessions() {
 
 void MainWindow::showOnTheDesktop() {
     placeWindow(kWatchHeight);
+    restFocusOnAButton();
     m_tray->showIcon(m_guard.title());
     dropTaskbarButton();
     showOrHide();
@@ -524,6 +527,14 @@ void MainWindow::toggleEditMode() {
     ui->bbtEXIT->show();
     ui->bbtMin->show();
     ui->bbtTimer->setText(kWatchCaption);
+    restFocusOnAButton();
+}
+
+void MainWindow::restFocusOnAButton() {
+    // Watching, no box is typed into: a caret would blink there all day.
+    if (m_bell.isWatching()) {
+        ui->bbtTimer->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::setUpDesktop() {

@@ -135,6 +135,7 @@ private:
     // failure skips.
     void showOnTheDesktop();
     void dropTaskbarButton();
+    void restFocusOnAButton();
     void showOrHide();
     void bringToFront();
 

@@ -43,9 +43,9 @@ protected:
             {str(s.activity), str(s.tone1), str(s.media), str(s.wav), str(s.mp3), str(s.tone2)});
         h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"), str("W"));
         RecordingMain& w = h.start(H::at(0, 7, 59, 59));
-        w.announceRings = true;
         h.journal.clear();
         h.tickAt(H::at(0, 8, 0));
+        h.finishRings();
         EXPECT_EQ(w.rings.size(), 1u);
         return h.journal.entries();
     }
@@ -80,33 +80,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SequenceCase{"SpokenActivity",
                      {},
-                     {"sound DoorBell1.wav", "sleep 1000", "speak Assembly", "sleep 1500", "sound notify.wav",
-                      "sleep 1000", "popup", "voice released"}},
+                     {"sound DoorBell1.wav", "wait 1000", "speak Assembly", "wait 1500", "sound notify.wav",
+                      "wait 1000", "popup", "voice released"}},
         SequenceCase{"SpokenActivityIsTrimmed",
                      {.activity = "  Assembly \t"},
-                     {"sound DoorBell1.wav", "sleep 1000", "speak Assembly", "sleep 1500", "sound notify.wav",
-                      "sleep 1000", "popup", "voice released"}},
+                     {"sound DoorBell1.wav", "wait 1000", "speak Assembly", "wait 1500", "sound notify.wav",
+                      "wait 1000", "popup", "voice released"}},
         SequenceCase{"WavFile",
                      {.media = "W", .wav = "hello.wav"},
-                     {"sound DoorBell1.wav", "sleep 1000", "sound hello.wav", "sleep 5000",
-                      "sound notify.wav", "sleep 1000", "popup"}},
+                     {"sound DoorBell1.wav", "wait 1000", "sound hello.wav", "wait 5000",
+                      "sound notify.wav", "wait 1000", "popup"}},
         SequenceCase{"Mp3File",
                      {.media = "M", .mp3 = "lunch.mp3"},
-                     {"sound DoorBell1.wav", "sleep 1000", "media close", "media open lunch.mp3",
-                      "media play", "sleep 5000", "sound notify.wav", "sleep 1000", "popup"}},
+                     {"sound DoorBell1.wav", "wait 1000", "media close", "media open lunch.mp3",
+                      "media play", "wait 5000", "sound notify.wav", "wait 1000", "popup"}},
         SequenceCase{"BlanksAroundNamesAreTrimmed",
                      {.tone1 = "  DoorBell1 ", .media = "W", .wav = " hello.wav  ", .tone2 = "\tnotify "},
-                     {"sound DoorBell1.wav", "sleep 1000", "sound hello.wav", "sleep 5000",
-                      "sound notify.wav", "sleep 1000", "popup"}},
+                     {"sound DoorBell1.wav", "wait 1000", "sound hello.wav", "wait 5000",
+                      "sound notify.wav", "wait 1000", "popup"}},
         SequenceCase{"LowerCaseMediaOnlyRingsTheTones",
                      {.media = "t", .wav = "hello.wav", .mp3 = "lunch.mp3"},
-                     {"sound DoorBell1.wav", "sleep 1000", "sound notify.wav", "sleep 1000", "popup"}},
+                     {"sound DoorBell1.wav", "wait 1000", "sound notify.wav", "wait 1000", "popup"}},
         SequenceCase{"OtherMediaOnlyRingsTheTones",
                      {.media = "X", .wav = "hello.wav"},
-                     {"sound DoorBell1.wav", "sleep 1000", "sound notify.wav", "sleep 1000", "popup"}},
+                     {"sound DoorBell1.wav", "wait 1000", "sound notify.wav", "wait 1000", "popup"}},
         SequenceCase{"EmptyMediaOnlyRingsTheTones",
                      {.media = ""},
-                     {"sound DoorBell1.wav", "sleep 1000", "sound notify.wav", "sleep 1000", "popup"}},
+                     {"sound DoorBell1.wav", "wait 1000", "sound notify.wav", "wait 1000", "popup"}},
         SequenceCase{"SilentSessionOpensThePopupAtOnce",
                      {.tone1 = "", .media = "T", .tone2 = " ", .activity = ""},
                      {"popup"}},
@@ -129,7 +129,7 @@ TEST_F(AnnouncementTest, MediaOpenFailureIsReportedAndSkipsPlayAndWait) {
               (QStringList{str("media close"), str("media open lunch.mp3"),
                            notice("EMCIDeviceError error raised, with message : Could not determine type "
                                   "of stream."),
-                           str("sound notify.wav"), str("sleep 1000"), str("popup")}));
+                           str("sound notify.wav"), str("wait 1000"), str("popup")}));
 }
 
 TEST_F(AnnouncementTest, SoundErrorIsReportedAndSkipsTheWait) {
@@ -142,8 +142,8 @@ TEST_F(AnnouncementTest, SoundErrorIsReportedAndSkipsTheWait) {
 
 TEST_F(AnnouncementTest, SpeechErrorsAreSwallowed) {
     h.speech.noService = true;
-    EXPECT_EQ(ring({}), (QStringList{str("sound DoorBell1.wav"), str("sleep 1000"), str("no speech service"),
-                                     str("sound notify.wav"), str("sleep 1000"), str("popup")}));
+    EXPECT_EQ(ring({}), (QStringList{str("sound DoorBell1.wav"), str("wait 1000"), str("no speech service"),
+                                     str("sound notify.wav"), str("wait 1000"), str("popup")}));
     EXPECT_TRUE(h.dialogs.records().isEmpty());
 }
 

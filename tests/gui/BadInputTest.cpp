@@ -341,11 +341,11 @@ TEST_F(BadInputTest, ForeignActivityIsStoredShownAndSpokenExactly) {
     const int activity = TimetableModel::Activity;
     EXPECT_EQ(grid->model()->index(1, activity).data().toString(), kForeign);
 
-    w->openPopups = true;
-    QString marquee;
-    inNextPopup([&](BellPopup& popup) { marquee = popup.findChild<QLabel*>(str("Label1"))->text(); });
     h.journal.clear();
     h.tickAt(H::at(0, 8, 40));
+    h.finishRings();
+    ASSERT_TRUE(w->ringPopup());
+    const QString marquee = w->ringPopup()->findChild<QLabel*>(str("Label1"))->text();
     EXPECT_EQ(h.rungActivities(), std::vector<QString>{kForeign});
     EXPECT_TRUE(h.journal.entries().contains(str("speak ") + kForeign))
         << h.journal.entries().join(str("\n")).toStdString();
@@ -359,9 +359,8 @@ TEST_F(BadInputTest, ActivityWithPercentSignsReachesTheDaysPageAsTyped) {
     typeOver("dbeActivity", typed);
     nav(Nav::Post);
     click("bbtTimer");
-    w->openPopups = true;
-    inNextPopup([](BellPopup&) {});
     h.tickAt(H::at(0, 8, 40));
+    h.finishRings();
     ASSERT_FALSE(h.web.navigations.isEmpty());
     const QByteArray encoded = h.web.navigations.last().toEncoded(QUrl::FullyEncoded);
     const QByteArray fragment = encoded.mid(encoded.indexOf('#') + 1);

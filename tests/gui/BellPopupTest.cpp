@@ -206,13 +206,9 @@ TEST(BellPopupTest, CreationErrorIsReportedAndThePopupStillShown) {
     h.settings.productPageAddress = str("https://refused.example/");
     h.web.refused = QUrl(h.settings.productPageAddress);
     h.start(H::at(0, 7, 0));
-    bool shown = false;
-    inNextPopup([&](BellPopup& popup) {
-        shown = popup.isVisible();
-        EXPECT_EQ(text(popup, "edtNextActivity"), str("Assembly"));
-    });
-    h.window->viewBellPopup();
-    EXPECT_TRUE(shown);
+    BellPopup* popup = h.window->viewBellPopup();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(text(*popup, "edtNextActivity"), str("Assembly"));
     EXPECT_EQ(h.dialogs.records(),
               QStringList{str("error: ") + applicationTitle(h.store.dir() + str("vesmora")) +
                           str(": The page cannot be shown.")});
@@ -224,7 +220,6 @@ TEST(BellPopupTest, ShippedPagesAreLocalFilesHandedTheDaysTimetable) {
     h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"));
     h.store.addSession(str("TUE"), str("08:00:00"), str("Tuesday only"));
     h.start(H::at(0, 8, 20)); // a Monday shows the product page
-    inNextPopup([](BellPopup&) {});
     h.window->viewBellPopup();
     ASSERT_EQ(h.web.navigations.size(), 1);
     const QUrl shown = h.web.navigations[0];
@@ -247,9 +242,7 @@ public:
         h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"));
     }
     RecordingMain& start(const QDateTime& at) {
-        RecordingMain& w = h.start(at);
-        w.openPopups = true;
-        return w;
+        return h.start(at);
     }
     struct Shown {
         QString lastSession, marquee, nextSession, nextActivity;
@@ -272,130 +265,114 @@ void PrintTo(const PopupTest::Shown& s, std::ostream* os) {
 
 TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
     RecordingMain& w = start(H::at(0, 7, 59, 59));
-    std::optional<Shown> seen;
-    inNextPopup([&](BellPopup& popup) {
-        seen = shown(popup);
-        EXPECT_EQ(w.bellPopup(), &popup);
-        EXPECT_TRUE(popup.isModal());
-        // The frame too stands inside the work area.
-        EXPECT_EQ(popup.frameGeometry().bottom(), popup.screen()->availableGeometry().bottom())
-            << "along the bottom";
-        EXPECT_EQ(popup.frameGeometry().width(), popup.screen()->availableGeometry().width()) << "full width";
-    });
     h.tickAt(H::at(0, 8, 0));
-    EXPECT_EQ(seen, (Shown{str("8:00:00 AM"), str("Assembly"), str("8:00:05 AM"), str("Roll call")}));
-    EXPECT_EQ(w.bellPopup(), nullptr) << "cleared on close";
+    BellPopup* popup = w.ringPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(shown(*popup), (Shown{str("8:00:00 AM"), str("Assembly"), str("8:00:05 AM"), str("Roll call")}));
+    EXPECT_EQ(w.bellPopup(), popup);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_FALSE(popup->isModal()) << "the other windows go on answering";
+    // The frame too stands inside the work area.
+    EXPECT_EQ(popup->frameGeometry().bottom(), popup->screen()->availableGeometry().bottom()) << "along the bottom";
+    EXPECT_EQ(popup->frameGeometry().width(), popup->screen()->availableGeometry().width()) << "full width";
+    popup->closePopup();
+    H::deliverPosted();
+    EXPECT_EQ(w.bellPopup(), nullptr) << "freed on close";
+    EXPECT_EQ(w.ringPopup(), nullptr);
 }
 
 TEST_F(PopupTest, AtTheEndOfTheDayTheNextFieldsShowTheLastSession) {
-    start(H::at(0, 8, 39, 59));
-    std::optional<Shown> seen;
-    inNextPopup([&](BellPopup& popup) { seen = shown(popup); });
+    RecordingMain& w = start(H::at(0, 8, 39, 59));
     h.tickAt(H::at(0, 8, 40));
-    EXPECT_EQ(seen, (Shown{str("8:40:00 AM"), str("Mathematics"), str("8:40:00 AM"), str("Mathematics")}));
+    ASSERT_TRUE(w.ringPopup());
+    EXPECT_EQ(shown(*w.ringPopup()),
+              (Shown{str("8:40:00 AM"), str("Mathematics"), str("8:40:00 AM"), str("Mathematics")}));
 }
 
 TEST_F(PopupTest, ManualViewBeforeTheFirstRingShowsOnlyTheNextSession) {
     start(H::at(0, 7, 0));
-    std::optional<Shown> seen;
-    inNextPopup([&](BellPopup& popup) { seen = shown(popup); });
-    h.window->viewBellPopup();
-    EXPECT_EQ(seen, (Shown{QString(), QString(), str("8:00:00 AM"), str("Assembly")}));
+    BellPopup* popup = h.window->viewBellPopup();
+    EXPECT_EQ(shown(*popup), (Shown{QString(), QString(), str("8:00:00 AM"), str("Assembly")}));
 }
 
 TEST_F(PopupTest, LeftAloneItClosesAfterTenMinutes) {
     start(H::at(0, 7, 0));
-    bool closed = false;
-    inNextPopup([&](BellPopup& popup) {
-        popup.closeUnlessMaximised();
-        closed = popup.closeRequested();
-    });
-    h.window->viewBellPopup();
-    EXPECT_TRUE(closed);
+    BellPopup* popup = h.window->viewBellPopup();
+    popup->closeUnlessMaximised();
+    EXPECT_TRUE(popup->closeRequested());
+    EXPECT_FALSE(popup->isVisible());
 }
 
 TEST_F(PopupTest, MaximisedItNeverClosesByItself) {
     start(H::at(0, 7, 0));
-    inNextPopup([&](BellPopup& popup) {
-        popup.findChild<ClickableImage*>(str("Image1"))->clicked();
-        // The window system resizes the window in its own time.
-        for (int i = 0; i < 100 && popup.height() == popup.savedHeight(); ++i) {
-            QTest::qWait(10);
-        }
-        EXPECT_TRUE(child(popup, "pnlTOP")->isHidden());
-        EXPECT_TRUE(child(popup, "pnlCLOSE")->isVisible());
-        EXPECT_NE(popup.height(), popup.savedHeight());
-        for (int i = 0; i < 3; ++i) {
-            popup.closeUnlessMaximised();
-        }
-        EXPECT_FALSE(popup.closeRequested());
-        child<QToolButton>(popup, "bbtCLOSE")->click();
-        EXPECT_TRUE(popup.closeRequested());
-    });
-    h.window->viewBellPopup();
+    BellPopup& popup = *h.window->viewBellPopup();
+    popup.findChild<ClickableImage*>(str("Image1"))->clicked();
+    // The window system resizes the window in its own time.
+    for (int i = 0; i < 100 && popup.height() == popup.savedHeight(); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(child(popup, "pnlTOP")->isHidden());
+    EXPECT_TRUE(child(popup, "pnlCLOSE")->isVisible());
+    EXPECT_NE(popup.height(), popup.savedHeight());
+    for (int i = 0; i < 3; ++i) {
+        popup.closeUnlessMaximised();
+    }
+    EXPECT_FALSE(popup.closeRequested());
+    child<QToolButton>(popup, "bbtCLOSE")->click();
+    EXPECT_TRUE(popup.closeRequested());
 }
 
 TEST_F(PopupTest, RedCrossClosesIt) {
     start(QDateTime(QDate(2012, 12, 17), QTime(7, 0))); // the compact layout shows the cross at the right
-    inNextPopup([&](BellPopup& popup) {
-        popup.findChild<ClickableImage*>(str("Image3"))->clicked();
-        EXPECT_TRUE(popup.closeRequested());
-    });
-    h.window->viewBellPopup();
+    BellPopup* popup = h.window->viewBellPopup();
+    popup->findChild<ClickableImage*>(str("Image3"))->clicked();
+    EXPECT_TRUE(popup->closeRequested());
 }
 
 TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
     RecordingMain& w = start(H::at(0, 7, 59, 59));
-    QPointer<BellPopup> first;
-    bool firstWaitReturned = false;
-    std::optional<Shown> second;
-    inNextPopup([&](BellPopup& popup) {
-        first = &popup;
-        QObject::connect(first.data(), &BellPopup::closed, [&] { firstWaitReturned = true; });
-        const QPointer<QWidget> firstPage = popup.findChild<WebView*>(str("wbPage"));
-        ASSERT_TRUE(firstPage);
-        inNextPopup([&](BellPopup& newer) {
-            second = shown(newer);
-            EXPECT_NE(&newer, first.data());
-            EXPECT_EQ(w.bellPopup(), &newer);
-            EXPECT_TRUE(first->closeRequested()) << "the older popup was told to close";
-            EXPECT_FALSE(first->isVisible()) << "hidden at once, beneath the newer one";
-            for (const char* name : {"tmrJalan", "tmrKedip", "tmrAutoClose"}) {
-                EXPECT_FALSE(first->findChild<QTimer*>(str(name))->isActive()) << name;
-            }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return firstPage.isNull(); })) << "its page is let go";
-            EXPECT_TRUE(newer.findChild<WebView*>(str("wbPage"))) << "the newer one keeps its own";
-            EXPECT_FALSE(firstWaitReturned) << "the older one is still in its modal wait";
-            EXPECT_EQ(newer.geometry(), first->geometry()) << "at the same place";
-        });
-        h.tickAt(H::at(0, 8, 0, 5));
-        EXPECT_FALSE(first->isVisible());
-        EXPECT_FALSE(firstWaitReturned) << "its wait returns once control is back in it";
-    });
     h.tickAt(H::at(0, 8, 0));
+    const QPointer<BellPopup> first = w.ringPopup();
+    ASSERT_TRUE(first);
+    bool firstClosed = false;
+    QObject::connect(first.data(), &BellPopup::closed, [&] { firstClosed = true; });
+    const QPointer<QWidget> firstPage = first->findChild<WebView*>(str("wbPage"));
+    ASSERT_TRUE(firstPage);
+    const QRect place = first->geometry();
+
+    h.tickAt(H::at(0, 8, 0, 5));
+    BellPopup* newer = w.ringPopup();
+    ASSERT_TRUE(newer);
+    EXPECT_NE(newer, first.data());
+    EXPECT_EQ(w.bellPopup(), newer);
+    EXPECT_TRUE(firstClosed) << "the older popup closed at once";
+    EXPECT_EQ(shown(*newer), (Shown{str("8:00:05 AM"), str("Roll call"), str("8:40:00 AM"), str("Mathematics")}));
+    EXPECT_EQ(newer->geometry(), place) << "at the same place";
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isVisible());
+    for (const char* name : {"tmrJalan", "tmrKedip", "tmrAutoClose"}) {
+        EXPECT_FALSE(first->findChild<QTimer*>(str(name))->isActive()) << name;
+    }
+    H::deliverPosted();
+    EXPECT_TRUE(first.isNull()) << "freed, not kept beneath the newer one";
+    EXPECT_TRUE(firstPage.isNull()) << "with its page";
+    EXPECT_TRUE(newer->findChild<WebView*>(str("wbPage"))) << "the newer one keeps its own";
     EXPECT_EQ(w.rings.size(), 2u);
-    EXPECT_TRUE(firstWaitReturned);
-    EXPECT_EQ(second, (Shown{str("8:00:05 AM"), str("Roll call"), str("8:40:00 AM"), str("Mathematics")}));
-    EXPECT_TRUE(first.isNull()) << "freed";
-    EXPECT_EQ(w.bellPopup(), nullptr);
 }
 
 TEST_F(PopupTest, ManualViewWhileAPopupIsOpenStacksOnIt) {
     RecordingMain& w = start(H::at(0, 7, 0));
-    inNextPopup([&](BellPopup& older) {
-        inNextPopup([&](BellPopup& newer) {
-            EXPECT_EQ(w.bellPopup(), &newer);
-            EXPECT_FALSE(older.closeRequested());
-        });
-        w.viewBellPopup();
-        EXPECT_TRUE(older.isVisible()) << "the older popup stays open";
-        EXPECT_FALSE(older.closeRequested());
-        EXPECT_TRUE(older.findChild<WebView*>(str("wbPage"))) << "with its page";
-        EXPECT_TRUE(older.findChild<QTimer*>(str("tmrJalan"))->isActive()) << "and its marquee";
-        EXPECT_EQ(w.bellPopup(), nullptr) << "cleared when the newer one closed";
-    });
-    w.viewBellPopup();
-    EXPECT_EQ(w.bellPopup(), nullptr);
+    BellPopup* older = w.viewBellPopup();
+    BellPopup* newer = w.viewBellPopup();
+    EXPECT_EQ(w.bellPopup(), newer);
+    EXPECT_TRUE(older->isVisible()) << "the older popup stays open";
+    EXPECT_FALSE(older->closeRequested());
+    newer->closePopup();
+    H::deliverPosted();
+    EXPECT_TRUE(older->isVisible());
+    EXPECT_TRUE(older->findChild<WebView*>(str("wbPage"))) << "with its page";
+    EXPECT_TRUE(older->findChild<QTimer*>(str("tmrJalan"))->isActive()) << "and its marquee";
+    EXPECT_EQ(w.bellPopup(), nullptr) << "cleared when the newer one closed";
 }
 
 } // namespace

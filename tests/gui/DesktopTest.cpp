@@ -88,16 +88,13 @@ TEST_F(DesktopTest, TipOfALongProgramNameIsItsFirst63Characters) {
 
 TEST_F(DesktopTest, LeftClickOpensThePopupAndHidesTheWindowWhenItCloses) {
     start();
-    bool visibleWhilePopupOpen = false;
-    bool popupShown = false;
-    inNextPopup([&](BellPopup& popup) {
-        popupShown = popup.isVisible();
-        visibleWhilePopupOpen = w->isVisible();
-    });
     h.tray.report(TrayIcon::Click::Left);
-    EXPECT_TRUE(popupShown);
-    EXPECT_TRUE(visibleWhilePopupOpen) << "the window stays as it was while the popup is open";
-    EXPECT_FALSE(w->isVisible());
+    BellPopup* popup = w->bellPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(w->isVisible()) << "the window stays as it was while the popup is open";
+    popup->closePopup();
+    EXPECT_FALSE(w->isVisible()) << "and goes out of the way once it has closed";
     EXPECT_EQ(h.web.navigations.size(), 1) << "one popup, with its page";
     EXPECT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("\n")).toStdString();
 }
@@ -105,8 +102,9 @@ TEST_F(DesktopTest, LeftClickOpensThePopupAndHidesTheWindowWhenItCloses) {
 TEST_F(DesktopTest, LeftClickInEditModeHidesTheWindowAndTheClockStaysStopped) {
     start(H::at(0, 7, 59, 50));
     ASSERT_NO_FATAL_FAILURE(enterEditMode());
-    inNextPopup([](BellPopup&) {});
     h.tray.report(TrayIcon::Click::Left);
+    ASSERT_TRUE(w->bellPopup());
+    w->bellPopup()->closePopup();
     EXPECT_FALSE(w->isVisible());
     h.runUntil(H::at(0, 8, 0, 30));
     EXPECT_TRUE(w->rings.empty());

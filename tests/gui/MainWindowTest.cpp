@@ -6,6 +6,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
@@ -268,7 +269,7 @@ TEST(MainWindowTest, StartedAfterTheLastSessionNothingRings) {
     RecordingMain& w = h.start(H::at(0, 10, 0));
     EXPECT_EQ(h.text("dbeNextSesStart"), str("9:20:00 AM"));
     EXPECT_EQ(h.text("dbeNextActivity"), str("Science"));
-    EXPECT_TRUE(w.scheduler().dayOver());
+    EXPECT_TRUE(h.bell->dayOver());
     h.runUntil(H::at(0, 23, 59, 59));
     EXPECT_TRUE(w.rings.empty());
     EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01"));
@@ -321,39 +322,52 @@ TEST(MainWindowTest, SessionsWithTheSameStartAllRing) {
     EXPECT_EQ(w.rings[1].lastSession, str("8:00:00 AM"));
 }
 
-TEST(MainWindowTest, SessionStartingDuringAnAnnouncementRingsAfterIt) {
+TEST(MainWindowTest, SessionStartingDuringAnAnnouncementRingsWhenItIsOver) {
     H h;
-    h.store.addSession(MON, str("08:00:00"), str("Long announcement"));
-    h.store.addSession(MON, str("08:00:05"), str("During it"));
-    h.store.addSession(MON, str("08:10:00"), str("Later"));
+    for (const char* name : {"DoorBell1.wav", "notify.wav", "long.wav"}) {
+        QFile file(h.store.dir() + str(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    h.store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, WAV, Tone1, Tone2) "
+                     "VALUES ('MON', '08:00:00', 'Long announcement', 'W', 'long.wav', 'DoorBell1', 'notify')"));
+    h.store.addSession(MON, str("08:00:05"), str("During it"), str(""));
+    h.store.addSession(MON, str("08:10:00"), str("Later"), str(""));
     RecordingMain& w = h.start(H::at(0, 7, 59));
-    // Tones and a file block the thread for seven seconds, as the real sequence does.
-    w.duringAnnouncement = [&] {
-        h.clock.sleep(7000);
-    };
     h.runUntil(H::at(0, 9, 0));
     EXPECT_EQ(h.rungActivities(), (Activities{str("Long announcement"), str("During it"), str("Later")}));
-    EXPECT_EQ(w.rings[1].at, H::at(0, 8, 0, 8));
+    // Tones and a file take seven seconds; the session due meanwhile waits its turn.
+    EXPECT_EQ(w.rings[1].at, H::at(0, 8, 0, 7));
     EXPECT_EQ(w.rings[2].at, H::at(0, 8, 10, 0));
+    const std::vector<RingRecord> history = h.bell->store().history();
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[1].activity, str("During it"));
+    EXPECT_EQ(history[1].lateMs, 2000) << "as late as it rang";
 }
 
-TEST(MainWindowTest, RingNestedInTheAnnouncementsModalLoopRingsOnce) {
+TEST(MainWindowTest, RingsReplaceTheOpenPopupAndLeaveOneAlive) {
     H h;
-    h.store.addSession(MON, str("08:00:00"), str("Outer"));
-    h.store.addSession(MON, str("08:00:30"), str("Nested"));
-    h.store.addSession(MON, str("08:10:00"), str("Later"));
+    for (int i = 0; i < 20; ++i) {
+        h.store.addSession(MON, QTime(8, 0).addSecs(4 * i).toString(str("HH:mm:ss")), str("Ring %1").arg(i),
+                           str(""));
+    }
     RecordingMain& w = h.start(H::at(0, 7, 59));
-    // The popup's modal loop goes on ticking while it is open.
-    int depth = 0;
-    w.duringAnnouncement = [&] {
-        if (++depth == 1) {
-            h.runUntil(H::at(0, 8, 1));
+    auto popupsAlive = [] {
+        H::deliverPosted();
+        int alive = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            alive += qobject_cast<BellPopup*>(widget) != nullptr;
         }
-        --depth;
+        return alive;
     };
-    h.runUntil(H::at(0, 9, 0));
-    EXPECT_EQ(h.rungActivities(), (Activities{str("Outer"), str("Nested"), str("Later")}));
-    EXPECT_EQ(w.rings[1].at, H::at(0, 8, 0, 30));
+    for (int i = 0; i < 20; ++i) {
+        h.runUntil(H::at(0, 8, 0, 4 * i + 1));
+        ASSERT_EQ(w.rings.size(), size_t(i + 1));
+        EXPECT_EQ(popupsAlive(), 1) << i;
+        ASSERT_TRUE(w.ringPopup());
+        EXPECT_TRUE(w.ringPopup()->isVisible());
+        EXPECT_EQ(w.ringPopup()->findChild<QLineEdit*>(str("edtLastActivity"))->text(), str("Ring %1").arg(i));
+    }
+    EXPECT_EQ(h.bell->store().history().size(), 20u);
 }
 
 struct LateTickCase {
@@ -527,56 +541,53 @@ INSTANTIATE_TEST_SUITE_P(
                      "PM 1:30:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MainWindowTest, MissingDatabaseIsReportedAndRetriedAtMidnight) {
+TEST(MainWindowTest, MissingDatabaseIsToldAndTriedAgainEveryTenSeconds) {
     H h;
-    h.store.addSession(TUE, str("08:00:00"), str("Tuesday only"));
+    h.store.addSession(MON, str("10:00:30"), str("Half past"));
     const QString away = h.store.path() + QStringLiteral(".away");
     ASSERT_TRUE(QFile::rename(h.store.path(), away));
 
     RecordingMain& w = h.start(H::at(0, 10, 0));
-    EXPECT_EQ(h.dialogs.records(), QStringList{QStringLiteral("error: vesmora: dbVesmora: Database file '%1' "
-                                                              "does not exist.")
-                                                   .arg(h.store.path())});
-    // The bell can be seen and ended, and started again once the file is there.
+    const QString missing =
+        QStringLiteral("notice: vesmora: dbVesmora: Database file '%1' does not exist.").arg(h.store.path());
+    EXPECT_EQ(h.dialogs.records(), QStringList{missing}) << "a notice that waits for nobody";
+    // The bell can be seen and ended, and starts by itself once the file is there.
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(h.tray.icon.has_value());
     EXPECT_FALSE(w.timetable().isLoaded());
     EXPECT_TRUE(h.text("dbeNextSesStart").isEmpty());
     EXPECT_TRUE(h.text("dbeNextActivity").isEmpty());
     EXPECT_TRUE(w.isWatching());
-    EXPECT_TRUE(w.findChild<AlignedSecondTimer*>(str("tmrTrigger")) != nullptr);
     h.runUntil(H::at(0, 10, 0, 3));
     EXPECT_EQ(h.text("edtTrigger"), str("10:00:03 AM")) << "the clock keeps ticking";
 
     ASSERT_TRUE(QFile::rename(away, h.store.path()));
-    h.runUntil(H::at(0, 23, 59, 59));
-    EXPECT_FALSE(w.timetable().isLoaded()) << "nothing retries before midnight";
-    h.runUntil(H::at(1, 0, 0));
+    h.runUntil(H::at(0, 10, 0, 9));
+    EXPECT_FALSE(w.timetable().isLoaded()) << "tried again ten seconds after the failure";
+    h.runUntil(H::at(0, 10, 0, 10));
     EXPECT_TRUE(w.timetable().isLoaded());
-    EXPECT_TRUE(w.isVisible());
-    h.runUntil(H::at(1, 9, 0));
-    EXPECT_EQ(h.rungActivities(), (Activities{str("Tuesday only")}));
-    EXPECT_EQ(h.dialogs.records().size(), 1);
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Half past"));
+    h.runUntil(H::at(0, 10, 1));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Half past")}));
+    EXPECT_EQ(h.dialogs.records(), QStringList{missing});
 }
 
-TEST(MainWindowTest, FailedMidnightIsReportedAndTheNextMidnightRetries) {
+TEST(MainWindowTest, FailedMidnightIsToldAndTriedAgainUntilTheFileIsBack) {
     H h;
     addSchoolMonday(h.store);
-    h.store.addSession(str("WED"), str("08:00:00"), str("Wednesday"));
     RecordingMain& w = h.start(H::at(0, 23, 0));
     const QString away = h.store.path() + QStringLiteral(".away");
     ASSERT_TRUE(QFile::rename(h.store.path(), away));
-    h.runUntil(H::at(1, 0, 0));
-    ASSERT_EQ(h.dialogs.records().size(), 1);
-    EXPECT_TRUE(h.dialogs.records().at(0).startsWith(str("error: vesmora: dbVesmora: Database file")));
+    h.runUntil(H::at(1, 7, 0));
+    ASSERT_FALSE(h.dialogs.records().isEmpty());
+    for (const QString& record : h.dialogs.records()) {
+        EXPECT_TRUE(record.startsWith(str("notice: vesmora: dbVesmora: Database file"))) << record;
+    }
     EXPECT_FALSE(w.timetable().isLoaded());
-    h.runUntil(H::at(1, 12, 0));
-    EXPECT_TRUE(w.rings.empty()) << "the Tuesday session cannot ring without the store";
     ASSERT_TRUE(QFile::rename(away, h.store.path()));
-    h.runUntil(H::at(2, 9, 0));
-    EXPECT_EQ(w.todayCode(), str("WED"));
-    EXPECT_EQ(h.rungActivities(), (Activities{str("Wednesday")}));
-    EXPECT_EQ(h.dialogs.records().size(), 1);
+    h.runUntil(H::at(1, 9, 0));
+    EXPECT_EQ(w.todayCode(), TUE);
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Tuesday only")})) << "the day rings once its file is back";
 }
 
 TEST(MainWindowTest, WeekRingsEverySessionOnceInOrder) {

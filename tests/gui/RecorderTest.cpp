@@ -203,6 +203,23 @@ TEST_F(RecorderTest, NamesThatAreBlankOrNotAPlainFileNameRecordNothing) {
     }
 }
 
+TEST_F(RecorderTest, WhileRecordingTheWindowTakesNoInputAndGoesOnAnswering) {
+    h.recorder.holdBack = true;
+    setName(str("Morning call"));
+    click("bbtStartRec");
+    ASSERT_TRUE(h.recorder.isRecording()) << "the click returned with the recording under way";
+    EXPECT_FALSE(h.window->isEnabled()) << "clicks and keys wait for the end";
+    EXPECT_TRUE(child("prgRecording")->isVisible());
+    bool answered = false;
+    QMetaObject::invokeMethod(h.window.get(), [&] { answered = true; }, Qt::QueuedConnection);
+    H::deliverPosted();
+    EXPECT_TRUE(answered) << "the event loop runs meanwhile";
+    h.recorder.deliver();
+    EXPECT_TRUE(h.window->isEnabled());
+    EXPECT_TRUE(child("prgRecording")->isHidden());
+    EXPECT_EQ(state(), str("recorded"));
+}
+
 TEST_F(RecorderTest, EachFailureLeavesThePanelAndTheDeviceAsDocumented) {
     const QString mciError = str("error: vesmora: MCI error.");
     const QString noMicrophone = str("error: vesmora: MCI error. No microphone connected to the computer?.");
@@ -225,6 +242,7 @@ TEST_F(RecorderTest, EachFailureLeavesThePanelAndTheDeviceAsDocumented) {
     h.recorder.failRecord = true;
     setName(str("two"));
     click("bbtStartRec");
+    H::deliverPosted();
     EXPECT_EQ(h.dialogs.records().last(), noMicrophone);
     EXPECT_EQ(state(), str("recorded"));
     EXPECT_TRUE(child("prgRecording")->isHidden());

@@ -1,6 +1,7 @@
 // What the program survives in its timetable file: a file that is damaged or is no database, and a
 // program folder it cannot write. The real window on the real SQLCipher file, the rest on fakes.
 #include "AlignedSecondTimer.h"
+#include "Bell.h"
 #include "MainWindow.h"
 #include "RecordNavigator.h"
 
@@ -36,13 +37,16 @@ class WindowOnFakes : public FakeServices {
 public:
     MainWindow& start() {
         clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-        window =
-            std::make_unique<MainWindow>(services(), settings, RegionalTime{}, store.dir() + str("vesmora"));
+        bell = std::make_unique<Bell>(clock, sound, media, speech, store.dir(), settings.databasePassword);
+        window = std::make_unique<MainWindow>(*bell, services(), settings, RegionalTime{},
+                                              store.dir() + str("vesmora"));
+        bell->start();
         return *window;
     }
 
     TempStore store;
     AppSettings settings;
+    std::unique_ptr<Bell> bell;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -109,12 +113,12 @@ TEST_P(DamagedFile, IsReportedByNameAndLeftUntouched) {
 
     const QStringList records = h.dialogs.records();
     ASSERT_EQ(records.size(), 1) << records.join(str("\n")).toStdString();
-    EXPECT_TRUE(records.front().startsWith(str("error: "))) << records.front().toStdString();
+    // A notice that waits for nobody, while the bell tries again.
+    EXPECT_TRUE(records.front().startsWith(str("notice: "))) << records.front().toStdString();
     EXPECT_TRUE(records.front().contains(str("'") + h.store.path() + str("'")))
         << records.front().toStdString();
     EXPECT_FALSE(w.timetable().isLoaded());
-    // The clock goes on, so that the next midnight tries again.
-    EXPECT_TRUE(w.findChild<AlignedSecondTimer*>(str("tmrTrigger"))->isActive());
+    EXPECT_TRUE(h.bell->secondTimer().isActive()) << "the clock goes on";
 
     h.window.reset();
     expectUntouched(h, damaged, modified, folderBefore);

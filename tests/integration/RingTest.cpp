@@ -1,7 +1,7 @@
 #include "AlignedSecondTimer.h"
 #include "AudioCapture.h"
+#include "Bell.h"
 #include "BellPopup.h"
-#include "BlockingClock.h"
 #include "DesktopSound.h"
 #include "EditorPanel.h"
 #include "FakeClock.h"
@@ -15,21 +15,23 @@
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "RecorderPanel.h"
+#include "RunningClock.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
 #include "XdgAutoStart.h"
 
-#include "support/PopupSteps.h"
 #include "support/QtPrinters.h"
 #include "support/RunTool.h"
 #include "support/TempStore.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -98,23 +100,36 @@ protected:
 
     MainWindow& start(const QDateTime& at) {
         clock.set(at);
+        bell = std::make_unique<Bell>(clock, sound, media, speech, store.dir(), settings.databasePassword);
         window = std::make_unique<MainWindow>(
-            Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder}, settings,
-            RegionalTime{}, store.dir() + str("vesmora"));
-        window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
+            *bell, Services{clock, dialogs, sound, media, speech, web, tray, autoStart, shell, recorder},
+            settings, RegionalTime{}, store.dir() + str("vesmora"));
+        bell->start();
+        bell->secondTimer().stop();
         return *window;
+    }
+
+    void stop() {
+        window.reset();
+        bell.reset();
     }
 
     void ringAt(const QDateTime& at) {
         clock.set(at);
-        window->tick();
+        bell->tick();
+    }
+
+    // The ring's popup once its sound is over, the event loop running meanwhile.
+    BellPopup* ringPopup() {
+        QTest::qWaitFor([&] { return window->ringPopup() != nullptr; }, 30000);
+        return window->ringPopup();
     }
 
     static inline AudioCapture* capture = nullptr;
     static inline QString captureError;
 
     TempStore store;
-    BlockingClock clock;
+    RunningClock clock;
     FakeDialogs dialogs;
     std::unique_ptr<SoundPlayer> desktopSound = createDesktopSoundPlayer();
     SoundPlayer& sound = *desktopSound;
@@ -127,19 +142,28 @@ protected:
     QtWaveRecorder recorder;
     XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
     AppSettings settings;
+    std::unique_ptr<Bell> bell;
     std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
     start(monday(7, 59, 59));
     const qsizetype before = capture->position();
-    std::vector<double> heard;
-    QString page;
-    inNextPopup([&](BellPopup& popup) {
-        heard = capture->samplesSince(before);
-        page = loadedPageTitle(popup);
-    });
+    // The thread answers throughout: a timer of a fifth of a second keeps firing while the ring plays.
+    int fired = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++fired; });
+    beat.start(200);
+    QElapsedTimer ringing;
+    ringing.start();
     ringAt(monday(8, 0));
+    BellPopup* popup = ringPopup();
+    const qint64 rang = ringing.elapsed();
+    beat.stop();
+    ASSERT_TRUE(popup);
+    const std::vector<double> heard = capture->samplesSince(before);
+    EXPECT_GE(fired, int(rang / 200) - 3) << "the thread was held up during the ring of " << rang << " ms";
+    const QString page = loadedPageTitle(*popup);
 
     ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 3 / 2))
         << "the ring took less than the tone's wait";
@@ -157,13 +181,11 @@ TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
 
 TEST_F(RingTest, Mp3AnnouncementIsStillPlayingWhenThePopupOpens) {
     start(monday(8, 0, 30));
-    std::vector<double> heard;
-    inNextPopup([&](BellPopup&) {
-        const qsizetype shown = capture->position();
-        QTest::qWait(1000);
-        heard = capture->samplesSince(shown);
-    });
     ringAt(monday(8, 1));
+    ASSERT_TRUE(ringPopup());
+    const qsizetype shown = capture->position();
+    QTest::qWait(1000);
+    const std::vector<double> heard = capture->samplesSince(shown);
 
     EXPECT_GT(rms(heard), audible) << "the MP3 stopped with the five seconds' wait";
     EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 523.25, 3.0);
@@ -199,7 +221,9 @@ TEST_F(RingTest, AnnouncementRecordedInTheEditorRingsAtItsSessionsTime) {
     {
         Microphone microphone;
         ASSERT_EQ(microphone.play(spoken.filePath(str("voice.wav"))), QString());
+        QSignalSpy recorded(&recorder, &WaveRecorder::finished);
         window->recorder().startRecording();
+        ASSERT_TRUE(recorded.wait(30000));
         window->recorder().stopRecording();
     }
     ASSERT_TRUE(QFileInfo(store.dir() + str("notice.wav")).isFile());
@@ -207,9 +231,9 @@ TEST_F(RingTest, AnnouncementRecordedInTheEditorRingsAtItsSessionsTime) {
     ASSERT_TRUE(window->isWatching());
 
     const qsizetype before = capture->position();
-    std::vector<double> heard;
-    inNextPopup([&](BellPopup&) { heard = capture->samplesSince(before); });
     ringAt(monday(9, 0));
+    ASSERT_TRUE(ringPopup());
+    const std::vector<double> heard = capture->samplesSince(before);
 
     ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 4)) << "the ring did not wait for the file";
     const auto played = std::span<const double>(heard).subspan(rate / 2, rate * 3);
@@ -247,23 +271,18 @@ TEST_F(RingTest, ADayOffRingsNothingAndAnExamDayRingsItsOwnSessionsIntoTheHistor
     QTest::qWait(1500);
     EXPECT_LT(rms(capture->samplesSince(before)), audible) << "a day off rang";
     EXPECT_EQ(window->bellPopup(), nullptr) << "a day off opened a popup";
-    window.reset();
+    stop();
 
     // The same date an exam day: its own session rings, the weekday's does not.
     ASSERT_EQ(runDbTool({str("calendar"), str("set"), dir, date, str("EXAM"), str("Mock exams")}), QString());
     start(monday(8, 4, 59));
     EXPECT_EQ(window->todayCode(), str("EXAM"));
-    QString lastActivity;
-    std::vector<double> heard;
     before = capture->position();
-    inNextPopup([&](BellPopup&) {
-        heard = capture->samplesSince(before);
-        lastActivity = window->findChild<QLineEdit*>(str("edtLastActivity"))->text();
-    });
     ringAt(monday(8, 5, 0).addMSecs(300));
-    EXPECT_GT(rms(heard), audible) << "the exam's tone was not heard";
-    EXPECT_EQ(lastActivity, str("Exam begins"));
-    window.reset();
+    ASSERT_TRUE(ringPopup());
+    EXPECT_GT(rms(capture->samplesSince(before)), audible) << "the exam's tone was not heard";
+    EXPECT_EQ(window->findChild<QLineEdit*>(str("edtLastActivity"))->text(), str("Exam begins"));
+    stop();
 
     const QStringList history =
         runDbTool({str("history"), dir}).split(QRegularExpression(str("\r?\n")), Qt::SkipEmptyParts);

@@ -3,8 +3,8 @@
 // whose pages lie on a network that cannot be reached. Every ring must still end with its popup.
 #include "AlignedSecondTimer.h"
 #include "AudioCapture.h"
+#include "Bell.h"
 #include "BellPopup.h"
-#include "BlockingClock.h"
 #include "DesktopSound.h"
 #include "FakeDialogs.h"
 #include "FakeShell.h"
@@ -12,6 +12,7 @@
 #include "FakeWaveRecorder.h"
 #include "FakeWebView.h"
 #include "MainWindow.h"
+#include "RunningClock.h"
 #include "PageProcessView.h"
 #include "QtMediaPlayer.h"
 #include "QtSpeech.h"
@@ -49,15 +50,15 @@ QString str(const char* text) {
 
 SoundServer* soundServer = nullptr;
 
-// The ring's time is chosen by the test, but its waits really block, as the program's do; a test can
-// act at the start of the ring's first wait.
-class RingClock : public BlockingClock {
+// The ring's time is chosen by the test and runs on in real time, as the program's does; a test can act
+// as the ring's first wait begins.
+class RingClock : public RunningClock {
 public:
-    void sleep(int milliseconds) override {
+    void callAfter(int milliseconds, QObject* context, std::function<void()> done) override {
         if (atFirstWait) {
             std::exchange(atFirstWait, {})();
         }
-        BlockingClock::sleep(milliseconds);
+        RunningClock::callAfter(milliseconds, context, std::move(done));
     }
     std::function<void()> atFirstWait;
 };
@@ -83,27 +84,36 @@ protected:
 
     MainWindow& start(const QDateTime& at, WebViewFactory& webViews) {
         clock.set(at);
+        bell = std::make_unique<Bell>(clock, sound, media, speech, store.dir(), settings.databasePassword);
         window = std::make_unique<MainWindow>(
-            Services{clock, dialogs, sound, media, speech, webViews, tray, autoStart, shell, recorder},
+            *bell, Services{clock, dialogs, sound, media, speech, webViews, tray, autoStart, shell, recorder},
             settings, RegionalTime{}, store.dir() + str("vesmora"));
-        window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
+        bell->start();
+        bell->secondTimer().stop();
         return *window;
     }
     MainWindow& start(const QDateTime& at) { return start(at, web); }
 
-    // Rings at that moment; whether the popup was shown, with the step run inside it.
+    // Rings at that moment and waits, the event loop running, for its popup; the step runs with the
+    // popup shown, which then closes. Whether the popup was shown.
     bool ringAt(const QDateTime& at, std::function<void(BellPopup&)> step = {}) {
-        bool shown = false;
-        inNextPopup([&](BellPopup& popup) {
-            shown = true;
-            if (step) {
-                step(popup);
-            }
-        });
         clock.set(at);
-        window->tick();
+        bell->tick();
+        const QPointer<BellPopup> popup = ringPopup();
+        const bool shown = !popup.isNull();
+        if (popup && step) {
+            step(*popup);
+        }
+        if (popup) {
+            popup->closePopup();
+        }
         backInTheMainLoop();
         return shown;
+    }
+
+    BellPopup* ringPopup() {
+        QTest::qWaitFor([&] { return window->ringPopup() != nullptr || !bell->isRinging(); }, 60000);
+        return window->ringPopup();
     }
 
     // The tick returns to the program's event loop, which also frees what was let go meanwhile.
@@ -139,6 +149,7 @@ protected:
     FakeWaveRecorder recorder{desktop};
     XdgAutoStart autoStart{store.dir() + str("xdg-autostart"), store.dir() + str("user-autostart")};
     AppSettings settings;
+    std::unique_ptr<Bell> bell;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -235,6 +246,10 @@ TEST_F(SoundServerGone, ARingWithoutTheServerEndsWithItsPopupAndTheNextIsHeardOn
     soundServer->kill();
     EXPECT_TRUE(ringAt(monday(8, 0))) << "no popup without the sound server";
     EXPECT_EQ(errorBoxes(), QStringList());
+    const std::vector<RingRecord> history = bell->store().history();
+    ASSERT_FALSE(history.empty());
+    EXPECT_TRUE(history.front().detail.contains(str("DoorBell1.wav not heard")))
+        << "the history says what was not heard: " << history.front().detail.toStdString();
 
     ASSERT_EQ(soundServer->start(), QString());
     expectTheNextRingsHeard(false);
@@ -368,33 +383,22 @@ TEST_P(NetworklessPopup, OpensWithItsBarAndClosesItselfAsUsual) {
 
     bool closedByItself = false;
     bool forced = false;
-    bool barShown = false;
-    QString activity;
-    int triesLeft = 3000;
-    std::function<void()> look = [&] {
-        auto* popup = qobject_cast<BellPopup*>(QApplication::activeModalWidget());
-        if (popup == nullptr) {
-            if (--triesLeft > 0) {
-                QTimer::singleShot(10, look);
-            }
-            return;
-        }
-        QObject::connect(popup, &BellPopup::closed, [&] { closedByItself = !forced; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !views.loads.empty(); }, 60000)) << "the page never ended";
-        barShown = popup->findChild<QWidget*>(str("pnlTOP"))->isVisible();
-        activity = popup->findChild<QLineEdit*>(str("edtLastActivity"))->text();
-        // Its ten minutes are over at once; should it stay, the test ends it rather than hang.
-        popup->findChild<QTimer*>(str("tmrAutoClose"))->start(1);
-        QTimer::singleShot(60000, popup, [&forced, popup] {
-            forced = true;
-            popup->closePopup();
-        });
-    };
-    QTimer::singleShot(10, look);
     clock.set(monday(8, 0));
-    window->tick();
+    bell->tick();
+    BellPopup* popup = ringPopup();
+    ASSERT_TRUE(popup) << "no popup is shown";
+    QObject::connect(popup, &BellPopup::closed, [&] { closedByItself = !forced; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !views.loads.empty(); }, 60000)) << "the page never ended";
+    const bool barShown = popup->findChild<QWidget*>(str("pnlTOP"))->isVisible();
+    const QString activity = popup->findChild<QLineEdit*>(str("edtLastActivity"))->text();
+    // Its ten minutes are over at once; should it stay, the test ends it rather than hang.
+    popup->findChild<QTimer*>(str("tmrAutoClose"))->start(1);
+    QTimer::singleShot(60000, popup, [&forced, popup] {
+        forced = true;
+        popup->closePopup();
+    });
+    QTest::qWaitFor([&] { return window->ringPopup() == nullptr; }, 70000);
 
-    ASSERT_GT(triesLeft, 0) << "no popup is shown";
     ASSERT_EQ(views.loads.size(), 1u);
     EXPECT_FALSE(views.loads.front()) << "a page loaded from a network that is not there";
     EXPECT_TRUE(barShown);

@@ -3,32 +3,50 @@
 #include "BellPopup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-void tryInPopup(std::function<void(BellPopup&)> step, int triesLeft) {
-    // A timer rather than a queued call, which a speaking voice's wait would deliver before the popup.
-    QTimer::singleShot(10, [step = std::move(step), triesLeft]() mutable {
-        auto* popup = qobject_cast<BellPopup*>(QApplication::activeModalWidget());
-        if (!popup) {
-            ASSERT_GT(triesLeft, 0) << "no popup is shown";
-            tryInPopup(std::move(step), triesLeft - 1);
-            return;
+// Watches the application for the next popup shown, once.
+class NextPopup : public QObject {
+public:
+    explicit NextPopup(std::function<void(BellPopup&)> step) : m_step(std::move(step)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* popup = qobject_cast<BellPopup*>(watched);
+        if (event->type() != QEvent::Show || !popup || m_seen) {
+            return false;
         }
-        const QPointer<BellPopup> guard(popup);
-        step(*popup);
-        if (guard) {
-            guard->closePopup();
-        }
-    });
-}
+        m_seen = true;
+        qApp->removeEventFilter(this);
+        // Once the popup's showing is over, never inside it.
+        QMetaObject::invokeMethod(
+            qApp,
+            [step = std::move(m_step), guard = QPointer<BellPopup>(popup), self = this] {
+                self->deleteLater();
+                if (!guard) {
+                    return;
+                }
+                step(*guard);
+                if (guard) {
+                    guard->closePopup();
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(BellPopup&)> m_step;
+    bool m_seen = false;
+};
 
 } // namespace
 
 void inNextPopup(std::function<void(BellPopup&)> step) {
-    tryInPopup(std::move(step), 3000);
+    new NextPopup(std::move(step));
 }

@@ -4,7 +4,6 @@
 
 class BellPopup;
 
-// Runs the step inside the next popup's modal wait, then closes that popup if the step left it open.
-// A ring's own waits for the media and the voice handle some events before the popup is there, so
-// the step looks again until it is.
+// Runs the step on the next popup shown, from the event loop once it is on the screen, then closes that
+// popup if the step left it open. Nothing waits for the popup: the step runs when it comes.
 void inNextPopup(std::function<void(BellPopup&)> step);

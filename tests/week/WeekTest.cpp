@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QTimer>
@@ -238,9 +239,9 @@ QStringList expectedMisses(const Scenario& s) {
     return missed;
 }
 
-// The window on a timetable of forty sessions a day, driven one tick a second. A ring's popup is real
-// and modal; its modal loop goes on ticking, as the window's timer does there, until the popup closes
-// after ten minutes or a later ring replaces it.
+// The bell and its window on a timetable of forty sessions a day, driven one tick a second, the rings'
+// steps falling due between the ticks. A ring's popup is real, until it closes after ten minutes or a
+// later ring replaces it.
 class SimulatedWeek {
 public:
     explicit SimulatedWeek(Scenario scenario) : m_scenario(std::move(scenario)) {
@@ -299,21 +300,38 @@ public:
         std::stable_sort(m_events.begin(), m_events.end(),
                          [](const Event& a, const Event& b) { return a.at < b.at; });
         w = &h.start(m_scenario.begin);
-        w->openPopups = true;
-        w->duringAnnouncement = [this] {
-            if (w->bellPopup()) {
+        QObject::connect(h.bell.get(), &Bell::ringStarted, [this] {
+            if (w->ringPopup()) {
                 ++ringsOverAPopup;
             }
-            QTimer::singleShot(0, [this] { tickInPopup(3000); });
-        };
+            H::deliverPosted();
+            int alive = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                alive += qobject_cast<BellPopup*>(widget) != nullptr;
+            }
+            mostPopupsAlive = std::max(mostPopupsAlive, alive);
+        });
         m_lastTick = h.clock.now().toMSecsSinceEpoch();
-        tickUntilClosed(nullptr);
+        while (h.clock.now() < m_scenario.end) {
+            closeOldPopup();
+            const QDateTime tick = nextTick();
+            if (m_nextEvent < m_events.size() && m_events[m_nextEvent].at <= tick) {
+                const Event& event = m_events[m_nextEvent++];
+                h.clock.runUntil(std::max(h.clock.now(), event.at));
+                event.action();
+                continue;
+            }
+            // The ring's steps fall due on the way, between the ticks.
+            h.clock.runUntil(tick);
+            m_lastTick = tick.toMSecsSinceEpoch();
+            h.bell->tick();
+        }
     }
 
     H h;
     RecordingMain* w = nullptr;
     int ringsOverAPopup = 0;
-    int deepestNesting = 0;
+    int mostPopupsAlive = 0;
 
 private:
     struct Event {
@@ -321,51 +339,17 @@ private:
         std::function<void()> action;
     };
 
-    // Runs in the modal loop of the popup just opened, once it is shown.
-    void tickInPopup(int triesLeft) {
-        BellPopup* popup = w->bellPopup();
-        if (!popup || popup->closeRequested() || QApplication::activeModalWidget() != popup) {
-            if (triesLeft == 0) {
-                ADD_FAILURE() << "no popup is shown at " << h.clock.now().toString().toStdString();
-                if (popup) {
-                    popup->closePopup(); // rather than wait in its loop for ever
-                }
-                return;
-            }
-            QTimer::singleShot(0, [this, triesLeft] { tickInPopup(triesLeft - 1); });
-            return;
+    // The popup's own ten minutes, on the machine's steady time.
+    void closeOldPopup() {
+        BellPopup* popup = w->ringPopup();
+        if (popup != m_popup) {
+            m_popup = popup;
+            m_popupOpenedAt = steadyMs();
         }
-        ++m_depth;
-        deepestNesting = std::max(deepestNesting, m_depth);
-        tickUntilClosed(popup);
-        --m_depth;
-    }
-
-    // Ticks and plays the scenario's events until the end, or until the popup given has closed.
-    void tickUntilClosed(BellPopup* popup) {
-        const qint64 openedAt = steadyMs();
-        while (h.clock.now() < m_scenario.end) {
-            if (popup && popup->closeRequested()) {
-                return;
-            }
-            if (popup && steadyMs() - openedAt >= 600000) {
-                popup->closeUnlessMaximised();
-                EXPECT_TRUE(popup->closeRequested()) << "not maximised, it closes itself after ten minutes";
-                break;
-            }
-            const QDateTime tick = nextTick();
-            if (m_nextEvent < m_events.size() && m_events[m_nextEvent].at <= tick) {
-                const Event& event = m_events[m_nextEvent++];
-                h.clock.set(std::max(h.clock.now(), event.at));
-                event.action();
-                continue;
-            }
-            h.clock.set(tick);
-            m_lastTick = tick.toMSecsSinceEpoch();
-            w->tick();
-        }
-        if (popup && !popup->closeRequested()) {
-            popup->closePopup();
+        if (popup && steadyMs() - m_popupOpenedAt >= 600000) {
+            popup->closeUnlessMaximised();
+            EXPECT_TRUE(popup->closeRequested()) << "not maximised, it closes itself after ten minutes";
+            H::deliverPosted();
         }
     }
 
@@ -425,7 +409,8 @@ private:
     size_t m_nextEvent = 0;
     qint64 m_lastTick = 0;
     qint64 m_setBy = 0;
-    int m_depth = 0;
+    QPointer<BellPopup> m_popup;
+    qint64 m_popupOpenedAt = 0;
 };
 
 void expectRings(const SimulatedWeek& week, const std::vector<ExpectedRing>& expected) {
@@ -523,9 +508,9 @@ TEST(WeekTest, WeekAcrossTheEndOfSummerTimeRingsEverySessionInOrder) {
 
     expectRings(week, expected);
     expectHistory(week, s);
-    // Every morning from seven o'clock four rings replace an open popup, each nested in the one before.
+    // Every morning from seven o'clock four rings replace an open popup, which goes at once.
     EXPECT_GE(week.ringsOverAPopup, 8 * 4);
-    EXPECT_GE(week.deepestNesting, 5);
+    EXPECT_EQ(week.mostPopupsAlive, 1);
 }
 
 TEST(WeekTest, SessionsInTheSkippedHourRingWhenSummerTimeBegins) {
@@ -576,7 +561,7 @@ TEST(WeekTest, ADayOffRingsNothingAndASpecialDayRingsItsOwnSessions) {
         EXPECT_EQ(week.w->windowTitle(), MainWindow::endOfDayCaption());
         EXPECT_EQ(week.w->days().rowCount(), 0) << "the grid of a day off is empty";
         EXPECT_EQ(week.w->findChild<QLineEdit*>(str("dbeNextActivity"))->text(), str("Staff training"));
-        EXPECT_TRUE(week.w->scheduler().dayOver());
+        EXPECT_TRUE(week.h.bell->dayOver());
     });
     week.run();
 
