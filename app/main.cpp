@@ -47,10 +47,11 @@ int main(int argc, char* argv[]) {
     QtShell shell;
     QtWaveRecorder recorder;
     // The bell rings by itself; the window, the tray icon and the popups are views of it.
-    Bell bell(clock, *sound, media, speech, MainWindow::programFolderOf(programFilePath), settings.databasePassword);
+    Bell bell(clock, *sound, media, speech, MainWindow::programFolderOf(programFilePath),
+              settings.databasePassword);
     MainWindow frmMain(
-        bell, Services{clock, dialogs, *sound, media, speech, *web, tray, *autoStart, shell, recorder}, settings,
-        settings.regionalTime(QLocale::system()), programFilePath);
+        bell, Services{clock, dialogs, *sound, media, speech, *web, tray, *autoStart, shell, recorder},
+        settings, settings.regionalTime(QLocale::system()), programFilePath);
     bell.start();
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {

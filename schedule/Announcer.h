@@ -28,7 +28,8 @@ public:
     // A voice that neither speaks nor fails by then is given up, so that no ring waits for ever.
     static constexpr int kSpeechLimitMs = 120000;
 
-    Announcer(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, QObject* parent = nullptr);
+    Announcer(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech,
+              QObject* parent = nullptr);
     ~Announcer() override;
 
     void setProgramFolder(const QString& folder) { m_folder = folder; }

@@ -114,7 +114,8 @@ void Bell::chooseDayCode(const QDate& date) {
 
 std::vector<Session> Bell::todaysSessions() const {
     // A day off passes the weekday's sessions over without ringing.
-    const QString code = m_dayOff ? StoreSchema::kDayCodes.at(m_scheduler.date().dayOfWeek() % 7) : m_todayCode;
+    const QString code =
+        m_dayOff ? StoreSchema::kDayCodes.at(m_scheduler.date().dayOfWeek() % 7) : m_todayCode;
     // Day codes compare as the day box compares them.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseSensitive);
@@ -181,12 +182,12 @@ void Bell::tick() {
         }
         now = m_clock.now();
     }
-    const int next = m_scheduler.nextIndex();
     try {
         noticeChangeElsewhere();
     } catch (const Error& error) {
         qWarning("The timetable was not read again: %s", error.what());
     }
+    const int next = m_scheduler.nextIndex();
     RingScheduler::Tick tick = m_scheduler.tick(now);
     if (tick.newDay) {
         startDay();
@@ -285,8 +286,13 @@ void Bell::ringNext(const QDateTime& now) {
     m_queue.pop_front();
     // A ring that waited for the one before it is as late as it rings.
     const qint64 lateMs = m_current.lateMs + std::max<qint64>(0, m_current.decidedAt.msecsTo(now));
-    m_ringRecord = RingRecord{now,         m_current.session.start, m_current.session.day,
-                              m_current.session.activity, RingOutcome::kRang, lateMs, QString()};
+    m_ringRecord = RingRecord{now,
+                              m_current.session.start,
+                              m_current.session.day,
+                              m_current.session.activity,
+                              RingOutcome::kRang,
+                              lateMs,
+                              QString()};
     m_ringing = true;
     m_lastRung = m_current.session;
     Q_EMIT ringStarted(m_current.session, m_current.next);

@@ -522,12 +522,20 @@ void EditorPanel::speakText() {
         m_trialVoice.release()->deleteLater();
     }
     m_trialVoice = std::move(voice);
-    connect(m_trialVoice.get(), &Voice::failed, this, [this](const QString& reason) {
+    Voice* trial = m_trialVoice.get();
+    const auto over = [this, trial] {
+        if (m_trialVoice.get() == trial) {
+            m_trialVoice.release()->deleteLater();
+        }
+    };
+    connect(trial, &Voice::spoken, this, over);
+    connect(trial, &Voice::failed, this, [this, over](const QString& reason) {
+        over();
         // Shown once the voice's signal is over, as any handler's error is.
         QMetaObject::invokeMethod(
             this, [this, reason] { m_guard([&] { throw SpeechError(reason); }); }, Qt::QueuedConnection);
     });
-    m_trialVoice->speak(text);
+    trial->speak(text);
 }
 
 bool EditorPanel::putText(QLineEdit* edit, const QString& text) {

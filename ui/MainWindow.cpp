@@ -111,6 +111,9 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
 }
 
 MainWindow::~MainWindow() {
+    for (const QPointer<BellPopup>& popup : m_popups) {
+        delete popup.data();
+    }
     m_tray->hideIcon();
     // Text still in a control reaches the file before the controls go; a refusal is shown.
     m_editor->completeChangeAtEnd();
@@ -147,24 +150,27 @@ void MainWindow::connectToBell() {
             try {
                 handler(args...);
             } catch (const std::exception& error) {
-                m_services.dialogs.showNotice(m_guard.title(), withClosingPeriod(QString::fromUtf8(error.what())));
+                m_services.dialogs.showNotice(m_guard.title(),
+                                              withClosingPeriod(QString::fromUtf8(error.what())));
             }
         };
     };
     connect(&m_bell, &Bell::secondTicked, this, noticing([this](const QDateTime& now) {
-                ui->edtTrigger->setText(FormatSettings::clockText(now.time()));
-            }));
+        ui->edtTrigger->setText(FormatSettings::clockText(now.time()));
+    }));
     connect(&m_bell, &Bell::dayStarted, this, noticing([this] { showNewDay(); }));
-    connect(&m_bell, &Bell::dayFailed, this, noticing([this](const QString& message) { showFailedDay(message); }));
+    connect(&m_bell, &Bell::dayFailed, this,
+            noticing([this](const QString& message) { showFailedDay(message); }));
     // Asked once the tick that found the file refusing is over, so that the box opens inside no ring.
-    connect(&m_bell, &Bell::passwordRefused, this, [this] { m_guard([this] { askPassword(); }); },
-            Qt::QueuedConnection);
+    connect(
+        &m_bell, &Bell::passwordRefused, this, [this] { m_guard([this] { askPassword(); }); },
+        Qt::QueuedConnection);
     connect(&m_bell, &Bell::timetableChangedElsewhere, this, noticing([this] { m_timetable.load(); }));
     connect(&m_bell, &Bell::daySessionsChanged, this, noticing([this] { showDaySessions(); }));
     connect(&m_bell, &Bell::nextChanged, this, noticing([this] {
-                showSchedulerCursor();
-                showNextSession();
-            }));
+        showSchedulerCursor();
+        showNextSession();
+    }));
     connect(&m_bell, &Bell::ringStarted, this,
             noticing([this](const Session& session, const Session&) { showRingStarted(session); }));
     connect(&m_bell, &Bell::ringOver, this,
@@ -202,8 +208,8 @@ void MainWindow::showFailedDay(const QString& message) {
 }
 
 void MainWindow::askPassword() {
-    const auto typed =
-        m_services.dialogs.askPassword(QStringLiteral("Database authentication"), QStringLiteral("Password:"));
+    const auto typed = m_services.dialogs.askPassword(QStringLiteral("Database authentication"),
+                                                      QStringLiteral("Password:"));
     m_bell.usePassword(typed);
 }
 
@@ -301,7 +307,8 @@ std::pair<QString, QString> MainWindow::nextSessionTexts() const {
             return {QString(), m_bell.dayNote()};
         }
         const std::optional<Session> next = m_bell.nextSession();
-        return next ? std::pair{m_formats.longTimeText(next->start), next->activity} : std::pair<QString, QString>{};
+        return next ? std::pair{m_formats.longTimeText(next->start), next->activity}
+                    : std::pair<QString, QString>{};
     }
     const int row = m_editor->currentRow();
     const int source = row < 0 ? -1 : m_days.sourceRow(row);
@@ -340,13 +347,15 @@ void MainWindow::showRingPopup(const Session& session, const Session& next) {
         m_ringPopup = nullptr;
         replaced->closePopup();
     }
-    m_ringPopup = makePopup(PopupTexts{startText(session), trimmed(session.activity), startText(next),
-                                       trimmed(next.activity)});
+    m_ringPopup = makePopup(
+        PopupTexts{startText(session), trimmed(session.activity), startText(next), trimmed(next.activity)});
 }
 
 BellPopup* MainWindow::makePopup(const PopupTexts& texts) {
     auto* popup = new BellPopup(m_services.clock, m_services.web, bellPages(), m_guard);
     connect(popup, &BellPopup::closed, popup, &QObject::deleteLater);
+    std::erase_if(m_popups, [](const QPointer<BellPopup>& open) { return open.isNull(); });
+    m_popups.emplace_back(popup);
     m_bellPopup = popup;
     popup->handOver(texts.lastSession, texts.lastActivity, texts.nextSession, texts.nextActivity);
     popup->showPopup();
@@ -355,7 +364,8 @@ BellPopup* MainWindow::makePopup(const PopupTexts& texts) {
 
 BellPopup* MainWindow::viewBellPopup() {
     const auto [start, activity] = nextSessionTexts();
-    return makePopup(PopupTexts{m_lastRing.lastSession, m_lastRing.lastActivity, trimmed(start), trimmed(activity)});
+    return makePopup(
+        PopupTexts{m_lastRing.lastSession, m_lastRing.lastActivity, trimmed(start), trimmed(activity)});
 }
 
 QString MainWindow::timetableFragment() const {
@@ -538,8 +548,8 @@ void MainWindow::restFocusOnAButton() {
 }
 
 void MainWindow::setUpDesktop() {
-    m_settingsPanel = new SettingsPanel(*ui, m_bell.store(), m_services.autoStart, m_services.shell, m_settings,
-                                        m_programFilePath, m_guard, this);
+    m_settingsPanel = new SettingsPanel(*ui, m_bell.store(), m_services.autoStart, m_services.shell,
+                                        m_settings, m_programFilePath, m_guard, this);
     m_tray = new TrayController(m_services.tray, this);
     connectClick(ui->bbtMin, [this] { minimize(); });
     connectClick(ui->bbtEXIT, [this] { exitBell(); });

@@ -155,6 +155,8 @@ private:
     TrayController* m_tray = nullptr;
     QPointer<BellPopup> m_bellPopup;
     QPointer<BellPopup> m_ringPopup;
+    // Every popup still open: windows of their own, which go with the main window.
+    std::vector<QPointer<BellPopup>> m_popups;
     QPointer<CalendarDialog> m_calendarWindow;
     QPointer<HistoryDialog> m_historyWindow;
 

@@ -111,7 +111,9 @@ void RecorderPanel::recordingOver(bool ok) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_guard([] { throw Error(QStringLiteral("MCI error. No microphone connected to the computer?")); });
+                m_guard([] {
+                    throw Error(QStringLiteral("MCI error. No microphone connected to the computer?"));
+                });
             },
             Qt::QueuedConnection);
     }

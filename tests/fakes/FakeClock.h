@@ -77,7 +77,8 @@ public:
 
     QDateTime now() const override { return m_now; }
     void callAfter(int milliseconds, QObject* context, std::function<void()> done) override {
-        m_steps.push_back(Step{m_now.addMSecs(milliseconds), m_order++, milliseconds, context, std::move(done)});
+        m_steps.push_back(
+            Step{m_now.addMSecs(milliseconds), m_order++, milliseconds, context, std::move(done)});
     }
 
     Journal* journal = nullptr;

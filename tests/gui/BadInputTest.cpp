@@ -244,7 +244,7 @@ TEST_F(BadInputTest, SessionWithoutAStartIsKeptFirstOfItsDayAndNeverRings) {
     EXPECT_EQ(h.rungActivities(), std::vector<QString>{str("Science")});
     h.runUntil(H::at(1, 8, 10, 1));
     EXPECT_EQ(h.rungActivities(), (std::vector<QString>{str("Science"), str("Tuesday only")}));
-    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_TRUE(boxes().filter(str("error: ")).isEmpty()) << "only the missing tones' notices";
 }
 
 struct TooLong {

@@ -241,9 +241,7 @@ public:
         h.store.addSession(str("MON"), str("08:00:05"), str("Roll call"));
         h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"));
     }
-    RecordingMain& start(const QDateTime& at) {
-        return h.start(at);
-    }
+    RecordingMain& start(const QDateTime& at) { return h.start(at); }
     struct Shown {
         QString lastSession, marquee, nextSession, nextActivity;
         bool operator==(const Shown&) const = default;
@@ -266,14 +264,17 @@ void PrintTo(const PopupTest::Shown& s, std::ostream* os) {
 TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
     RecordingMain& w = start(H::at(0, 7, 59, 59));
     h.tickAt(H::at(0, 8, 0));
+    h.finishRings();
     BellPopup* popup = w.ringPopup();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(shown(*popup), (Shown{str("8:00:00 AM"), str("Assembly"), str("8:00:05 AM"), str("Roll call")}));
+    EXPECT_EQ(shown(*popup),
+              (Shown{str("8:00:00 AM"), str("Assembly"), str("8:00:05 AM"), str("Roll call")}));
     EXPECT_EQ(w.bellPopup(), popup);
     EXPECT_TRUE(popup->isVisible());
     EXPECT_FALSE(popup->isModal()) << "the other windows go on answering";
     // The frame too stands inside the work area.
-    EXPECT_EQ(popup->frameGeometry().bottom(), popup->screen()->availableGeometry().bottom()) << "along the bottom";
+    EXPECT_EQ(popup->frameGeometry().bottom(), popup->screen()->availableGeometry().bottom())
+        << "along the bottom";
     EXPECT_EQ(popup->frameGeometry().width(), popup->screen()->availableGeometry().width()) << "full width";
     popup->closePopup();
     H::deliverPosted();
@@ -284,6 +285,7 @@ TEST_F(PopupTest, RingHandsOverTheSessionThatBeganAndTheNextOne) {
 TEST_F(PopupTest, AtTheEndOfTheDayTheNextFieldsShowTheLastSession) {
     RecordingMain& w = start(H::at(0, 8, 39, 59));
     h.tickAt(H::at(0, 8, 40));
+    h.finishRings();
     ASSERT_TRUE(w.ringPopup());
     EXPECT_EQ(shown(*w.ringPopup()),
               (Shown{str("8:40:00 AM"), str("Mathematics"), str("8:40:00 AM"), str("Mathematics")}));
@@ -332,6 +334,7 @@ TEST_F(PopupTest, RedCrossClosesIt) {
 TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
     RecordingMain& w = start(H::at(0, 7, 59, 59));
     h.tickAt(H::at(0, 8, 0));
+    h.finishRings();
     const QPointer<BellPopup> first = w.ringPopup();
     ASSERT_TRUE(first);
     bool firstClosed = false;
@@ -341,12 +344,16 @@ TEST_F(PopupTest, RingWhileAPopupIsOpenReplacesIt) {
     const QRect place = first->geometry();
 
     h.tickAt(H::at(0, 8, 0, 5));
+    // The ring's sound played out, nothing delivered meanwhile: the older popup is seen as it was left.
+    while (h.bell->isRinging() && h.clock.runNext()) {
+    }
     BellPopup* newer = w.ringPopup();
     ASSERT_TRUE(newer);
     EXPECT_NE(newer, first.data());
     EXPECT_EQ(w.bellPopup(), newer);
     EXPECT_TRUE(firstClosed) << "the older popup closed at once";
-    EXPECT_EQ(shown(*newer), (Shown{str("8:00:05 AM"), str("Roll call"), str("8:40:00 AM"), str("Mathematics")}));
+    EXPECT_EQ(shown(*newer),
+              (Shown{str("8:00:05 AM"), str("Roll call"), str("8:40:00 AM"), str("Mathematics")}));
     EXPECT_EQ(newer->geometry(), place) << "at the same place";
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->isVisible());

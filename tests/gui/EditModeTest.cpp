@@ -634,6 +634,9 @@ TEST_F(EditModeTest, ToneTrialsPlayFromTheProgramsFolderAndTheTextTrialSpeaks) {
     nav(Nav::Next);
     click("BitBtn9");
     EXPECT_TRUE(h.journal.entries().contains(str("speak Hello there")));
+    EXPECT_EQ(h.speech.voicesAlive, 1) << "speaking, while the window goes on";
+    h.clock.advance(1500);
+    H::deliverPosted();
     EXPECT_EQ(h.speech.voicesAlive, 0) << "released when the trial ends";
 
     h.journal.clear();

@@ -44,8 +44,8 @@ RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime
     clock.set(now);
     bell = std::make_unique<Bell>(clock, sound, media, speech, MainWindow::programFolderOf(programPath()),
                                   settings.databasePassword);
-    window = std::make_unique<RecordingMain>(*bell, services(), clock, journal, settings, regional,
-                                             programPath());
+    window =
+        std::make_unique<RecordingMain>(*bell, services(), clock, journal, settings, regional, programPath());
     bell->start();
     EXPECT_TRUE(bell->secondTimer().isActive());
     bell->secondTimer().stop();
@@ -74,12 +74,7 @@ void MainWindowHarness::runUntil(const QDateTime& end) {
 }
 
 void MainWindowHarness::finishRings() {
-    while (bell->isRinging() || bell->queuedRings() > 0) {
-        const QDateTime before = clock.now();
-        clock.settle();
-        if (clock.now() == before && !clock.hasPendingSteps()) {
-            break;
-        }
+    while ((bell->isRinging() || bell->queuedRings() > 0) && clock.runNext()) {
     }
     deliverPosted();
 }

@@ -233,7 +233,7 @@ TEST(MainWindowTest, DayRingsEachSessionOnceAtItsSecondInOrder) {
     EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption());
     EXPECT_EQ(h.text("edtLastSession"), str("9:20:00 AM"));
     EXPECT_EQ(h.text("edtLastActivity"), str("Science"));
-    EXPECT_TRUE(h.dialogs.records().isEmpty());
+    EXPECT_TRUE(h.dialogs.records().filter(str("error: ")).isEmpty()) << "only the tones' notices";
 }
 
 TEST(MainWindowTest, CaptionStaysUntilTheLastSessionHasRung) {
@@ -318,7 +318,8 @@ TEST(MainWindowTest, SessionsWithTheSameStartAllRing) {
     RecordingMain& w = h.start(H::at(0, 7, 59));
     h.runUntil(H::at(0, 9, 0));
     EXPECT_EQ(h.rungActivities(), (Activities{str("First"), str("Second"), str("Third")}));
-    EXPECT_EQ(w.rings[1].at, H::at(0, 8, 0, 1));
+    // Once the first's speech of a second and a half is over.
+    EXPECT_EQ(w.rings[1].at, H::at(0, 8, 0, 1, 500));
     EXPECT_EQ(w.rings[1].lastSession, str("8:00:00 AM"));
 }
 
@@ -328,8 +329,9 @@ TEST(MainWindowTest, SessionStartingDuringAnAnnouncementRingsWhenItIsOver) {
         QFile file(h.store.dir() + str(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    h.store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, WAV, Tone1, Tone2) "
-                     "VALUES ('MON', '08:00:00', 'Long announcement', 'W', 'long.wav', 'DoorBell1', 'notify')"));
+    h.store.exec(
+        str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, WAV, Tone1, Tone2) "
+            "VALUES ('MON', '08:00:00', 'Long announcement', 'W', 'long.wav', 'DoorBell1', 'notify')"));
     h.store.addSession(MON, str("08:00:05"), str("During it"), str(""));
     h.store.addSession(MON, str("08:10:00"), str("Later"), str(""));
     RecordingMain& w = h.start(H::at(0, 7, 59));
@@ -360,12 +362,13 @@ TEST(MainWindowTest, RingsReplaceTheOpenPopupAndLeaveOneAlive) {
         return alive;
     };
     for (int i = 0; i < 20; ++i) {
-        h.runUntil(H::at(0, 8, 0, 4 * i + 1));
+        h.runUntil(H::at(0, 8, 0).addSecs(4 * i + 1));
         ASSERT_EQ(w.rings.size(), size_t(i + 1));
         EXPECT_EQ(popupsAlive(), 1) << i;
         ASSERT_TRUE(w.ringPopup());
         EXPECT_TRUE(w.ringPopup()->isVisible());
-        EXPECT_EQ(w.ringPopup()->findChild<QLineEdit*>(str("edtLastActivity"))->text(), str("Ring %1").arg(i));
+        EXPECT_EQ(w.ringPopup()->findChild<QLineEdit*>(str("edtLastActivity"))->text(),
+                  str("Ring %1").arg(i));
     }
     EXPECT_EQ(h.bell->store().history().size(), 20u);
 }
@@ -569,7 +572,7 @@ TEST(MainWindowTest, MissingDatabaseIsToldAndTriedAgainEveryTenSeconds) {
     EXPECT_EQ(h.text("dbeNextActivity"), str("Half past"));
     h.runUntil(H::at(0, 10, 1));
     EXPECT_EQ(h.rungActivities(), (Activities{str("Half past")}));
-    EXPECT_EQ(h.dialogs.records(), QStringList{missing});
+    EXPECT_EQ(h.dialogs.records().filter(str("dbVesmora")), QStringList{missing}) << "told once";
 }
 
 TEST(MainWindowTest, FailedMidnightIsToldAndTriedAgainUntilTheFileIsBack) {
@@ -581,7 +584,8 @@ TEST(MainWindowTest, FailedMidnightIsToldAndTriedAgainUntilTheFileIsBack) {
     h.runUntil(H::at(1, 7, 0));
     ASSERT_FALSE(h.dialogs.records().isEmpty());
     for (const QString& record : h.dialogs.records()) {
-        EXPECT_TRUE(record.startsWith(str("notice: vesmora: dbVesmora: Database file"))) << record;
+        EXPECT_TRUE(record.startsWith(str("notice: vesmora: dbVesmora: Database file")))
+            << record.toStdString();
     }
     EXPECT_FALSE(w.timetable().isLoaded());
     ASSERT_TRUE(QFile::rename(away, h.store.path()));

@@ -211,7 +211,8 @@ TEST_F(RecorderTest, WhileRecordingTheWindowTakesNoInputAndGoesOnAnswering) {
     EXPECT_FALSE(h.window->isEnabled()) << "clicks and keys wait for the end";
     EXPECT_TRUE(child("prgRecording")->isVisible());
     bool answered = false;
-    QMetaObject::invokeMethod(h.window.get(), [&] { answered = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        h.window.get(), [&] { answered = true; }, Qt::QueuedConnection);
     H::deliverPosted();
     EXPECT_TRUE(answered) << "the event loop runs meanwhile";
     h.recorder.deliver();

@@ -4,6 +4,7 @@
 
 #include "Calendar.h"
 #include "Errors.h"
+#include "TimetableStore.h"
 
 #include "support/QtPrinters.h"
 
@@ -57,12 +58,12 @@ TEST_P(SameStart, EachRingsOnceInOrderNoneInsideAnother) {
         EXPECT_FALSE(events.size() % 2) << "a ring began inside another";
         events << str("start ") + s.activity;
     });
-    QObject::connect(h.bell.get(), &Bell::ringOver, [&](const Session& s, const Session&) {
-        events << str("over ") + s.activity;
-    });
+    QObject::connect(h.bell.get(), &Bell::ringOver,
+                     [&](const Session& s, const Session&) { events << str("over ") + s.activity; });
     h.runUntil(QDateTime(H::monday().addDays(dayOffset), c.first).addSecs(60));
 
-    EXPECT_EQ(events, QStringList({str("start First"), str("over First"), str("start Second"), str("over Second")}));
+    EXPECT_EQ(events,
+              QStringList({str("start First"), str("over First"), str("start Second"), str("over Second")}));
     const std::vector<RingRecord> history = h.bell->store().history();
     QStringList rang;
     for (const RingRecord& record : history) {
@@ -96,15 +97,17 @@ class EveryWait : public ::testing::TestWithParam<WaitCase> {};
 TEST_P(EveryWait, HandsTheThreadBackToTheEventLoop) {
     H h;
     makeFiles(h.store, {"DoorBell1.wav", "notify.wav", "hello.wav", "lunch.mp3"});
-    h.store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, WAV, MP3, Tone2) "
-                     "VALUES ('MON', '08:00:00', 'Assembly', 'DoorBell1', ?, 'hello.wav', 'lunch.mp3', 'notify')"),
-                 {str(GetParam().media)});
+    h.store.exec(
+        str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, WAV, MP3, Tone2) "
+            "VALUES ('MON', '08:00:00', 'Assembly', 'DoorBell1', ?, 'hello.wav', 'lunch.mp3', 'notify')"),
+        {str(GetParam().media)});
     h.start(H::at(0, 7, 59, 59));
     h.tickAt(H::at(0, 8, 0));
     int waits = 0;
     while (h.bell->isRinging()) {
         bool handled = false;
-        QMetaObject::invokeMethod(h.window.get(), [&] { handled = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            h.window.get(), [&] { handled = true; }, Qt::QueuedConnection);
         H::deliverPosted();
         EXPECT_TRUE(handled) << "at wait " << waits;
         EXPECT_TRUE(h.bell->isRinging()) << "the ring went on without its wait";
@@ -116,7 +119,8 @@ TEST_P(EveryWait, HandsTheThreadBackToTheEventLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, EveryWait,
-                         ::testing::Values(WaitCase{"Speech", "T"}, WaitCase{"Wav", "W"}, WaitCase{"Mp3", "M"}),
+                         ::testing::Values(WaitCase{"Speech", "T"}, WaitCase{"Wav", "W"},
+                                           WaitCase{"Mp3", "M"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RingQueueTest, AVoiceThatNeverAnswersIsGivenUpAndTheRingEnds) {
@@ -130,7 +134,8 @@ TEST(RingQueueTest, AVoiceThatNeverAnswersIsGivenUpAndTheRingEnds) {
     EXPECT_FALSE(h.bell->isRinging());
     const std::vector<RingRecord> history = h.bell->store().history();
     ASSERT_EQ(history.size(), 1u);
-    EXPECT_TRUE(history[0].detail.contains(str("the voice did not answer"))) << history[0].detail.toStdString();
+    EXPECT_TRUE(history[0].detail.contains(str("the voice did not answer")))
+        << history[0].detail.toStdString();
 }
 
 TEST(RingQueueTest, ASoundNotHeardIsSaidSoInTheHistory) {
@@ -164,8 +169,11 @@ TEST(RingQueueTest, ChangesAnotherProgramMakesCountTheSameDay) {
     EXPECT_EQ(h.rungActivities(), (std::vector<QString>{str("Assembly"), str("Added elsewhere")}))
         << "nothing rung rings again";
 
-    h.store.exec(str("INSERT INTO kalendar (Tanggal, TheDay, Catatan) VALUES (?, 'OFF', 'Flood')"),
-                 {H::monday().toString(Qt::ISODate)});
+    {
+        TimetableStore elsewhere;
+        elsewhere.open(h.store.path(), TempStore::password());
+        elsewhere.markDays(H::monday(), H::monday(), CalendarCodes::kOff, str("Flood"));
+    }
     h.runUntil(H::at(0, 9, 31, 2));
     EXPECT_EQ(w.todayCode(), CalendarCodes::kOff);
     EXPECT_EQ(h.text("dbeNextActivity"), str("Flood"));

@@ -94,7 +94,7 @@ protected:
         h.pages = &pages;
     }
 
-    void start() { h.start(H::at(0, 7, 59, 59)).openPopups = true; }
+    void start() { h.start(H::at(0, 7, 59, 59)); }
 
     // The popup's page view and its viewer, once the page has been reported loaded.
     static PageProcessView* loadedView(BellPopup& popup) {
@@ -123,6 +123,7 @@ protected:
     void expectTheNextRing() {
         inNextPopup([](BellPopup&) {});
         h.tickAt(H::at(0, 8, 1));
+        h.finishRings();
         EXPECT_EQ(h.rungActivities(), (std::vector<QString>{str("Assembly"), str("Mathematics")}));
         EXPECT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("; ")).toStdString();
     }
@@ -159,6 +160,7 @@ TEST_F(ViewerFaultTest, ACrashedViewerIsStartedAgainOnceThenReportedAndThePopupG
         EXPECT_EQ(view->viewerProcessId(), 0) << "no viewer started again";
     });
     h.tickAt(H::at(0, 8, 0));
+    h.finishRings();
     expectTheNextRing();
 }
 
@@ -179,6 +181,7 @@ TEST_F(ViewerFaultTest, AHungViewerNeverHoldsTheBellAndIsEndedWithItsPopup) {
         expectTheBarWorking(popup);
     });
     h.tickAt(H::at(0, 8, 0));
+    h.finishRings();
     EXPECT_TRUE(QTest::qWaitFor([&] { return processGone(viewer); }, 10000))
         << "the hung viewer outlived its popup";
     expectTheNextRing();
@@ -196,6 +199,7 @@ TEST_F(ViewerFaultTest, WithoutTheViewerProgramThePopupShowsItsBarAndTheBellRing
         expectTheBarWorking(popup);
     });
     h.tickAt(H::at(0, 8, 0));
+    h.finishRings();
     expectTheNextRing();
 }
 
@@ -209,8 +213,10 @@ TEST_F(ViewerFaultTest, EveryViewerEndsWithItsPopup) {
     };
     inNextPopup(keepViewer);
     h.tickAt(H::at(0, 8, 0));
+    h.finishRings();
     inNextPopup(keepViewer);
     h.tickAt(H::at(0, 8, 1));
+    h.finishRings();
     ASSERT_EQ(viewers.size(), 2u);
     for (const qint64 viewer : viewers) {
         EXPECT_NE(viewer, 0);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
 
@@ -203,7 +204,13 @@ protected:
             }
         });
         grabber.start();
-        popup.showAndWait();
+        // The test's own loop runs until the popup has closed; the popup itself waits for nothing.
+        QEventLoop untilClosed;
+        QObject::connect(&popup, &BellPopup::closed, &untilClosed, &QEventLoop::quit);
+        popup.showPopup();
+        if (!popup.closeRequested()) {
+            untilClosed.exec();
+        }
         return grabs;
     }
 

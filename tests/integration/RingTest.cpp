@@ -121,7 +121,7 @@ protected:
 
     // The ring's popup once its sound is over, the event loop running meanwhile.
     BellPopup* ringPopup() {
-        QTest::qWaitFor([&] { return window->ringPopup() != nullptr; }, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->ringPopup() != nullptr; }, 30000)) << "no popup";
         return window->ringPopup();
     }
 

@@ -12,10 +12,10 @@
 #include "FakeWaveRecorder.h"
 #include "FakeWebView.h"
 #include "MainWindow.h"
-#include "RunningClock.h"
 #include "PageProcessView.h"
 #include "QtMediaPlayer.h"
 #include "QtSpeech.h"
+#include "RunningClock.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
 #include "SoundServer.h"
@@ -112,7 +112,9 @@ protected:
     }
 
     BellPopup* ringPopup() {
-        QTest::qWaitFor([&] { return window->ringPopup() != nullptr || !bell->isRinging(); }, 60000);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return window->ringPopup() != nullptr || !bell->isRinging(); }, 60000))
+            << "the ring never ended";
         return window->ringPopup();
     }
 
@@ -397,7 +399,7 @@ TEST_P(NetworklessPopup, OpensWithItsBarAndClosesItselfAsUsual) {
         forced = true;
         popup->closePopup();
     });
-    QTest::qWaitFor([&] { return window->ringPopup() == nullptr; }, 70000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->ringPopup() == nullptr; }, 70000));
 
     ASSERT_EQ(views.loads.size(), 1u);
     EXPECT_FALSE(views.loads.front()) << "a page loaded from a network that is not there";

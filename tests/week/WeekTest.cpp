@@ -326,6 +326,8 @@ public:
             m_lastTick = tick.toMSecsSinceEpoch();
             h.bell->tick();
         }
+        // A ring begun at the end plays out, into the history.
+        h.finishRings();
     }
 
     H h;
