@@ -164,12 +164,18 @@ void Announcer::startStep(Step step) {
         playTone(m_session.tone1);
         break;
     case Step::Announcement:
-        if (m_session.media == QLatin1String("T")) {
+        switch (m_session.medium()) {
+        case Medium::Speech:
             speakActivity(trimmed(m_session.activity));
-        } else if (m_session.media == QLatin1String("W")) {
+            break;
+        case Medium::WavFile:
             playFile(trimmed(m_session.wav));
-        } else if (m_session.media == QLatin1String("M")) {
+            break;
+        case Medium::Mp3File:
             playMp3(trimmed(m_session.mp3));
+            break;
+        case Medium::None:
+            break;
         }
         break;
     case Step::ClosingTone:

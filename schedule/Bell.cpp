@@ -77,8 +77,7 @@ void Bell::openStore() {
     } catch (const WrongPasswordError& error) {
         m_refusal = error.message();
         m_waitingForPassword = true;
-        // Asked from the event loop: the answer may take a box, which must not open inside a tick.
-        QMetaObject::invokeMethod(this, &Bell::passwordRefused, Qt::QueuedConnection);
+        Q_EMIT passwordRefused();
     }
 }
 
@@ -319,14 +318,22 @@ void Bell::record(const RingRecord& record) {
 void Bell::recordMisses(const RingScheduler::Misses& misses, const QDateTime& at) {
     for (const RingScheduler::Miss& miss : misses) {
         QString detail;
-        if (miss.reason == RingOutcome::kDayOff) {
+        switch (miss.reason) {
+        case RingOutcome::kDayOff:
             detail = m_dayNote;
-        } else if (miss.reason == RingOutcome::kEditing) {
+            break;
+        case RingOutcome::kEditing:
             detail = QStringLiteral("edit mode was open");
-        } else if (miss.reason == RingOutcome::kTooLate) {
+            break;
+        case RingOutcome::kTooLate:
             detail = QStringLiteral("more than %1 s late").arg(RingScheduler::kGraceSeconds);
-        } else if (miss.reason == RingOutcome::kPassedAtStart) {
+            break;
+        case RingOutcome::kPassedAtStart:
             detail = QStringLiteral("begun before the program started");
+            break;
+        case RingOutcome::kRang:
+        case RingOutcome::kUnknown:
+            break;
         }
         record({at, miss.session.start, miss.session.day, miss.session.activity, miss.reason, miss.lateMs,
                 detail});

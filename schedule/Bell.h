@@ -88,7 +88,8 @@ Q_SIGNALS:
     void dayStarted();
     // The day could not begin; it is tried again in kRetryMs.
     void dayFailed(const QString& message);
-    // The file refused the password; usePassword() answers.
+    // The file refused the password; usePassword() answers, from the event loop rather than inside the
+    // tick or start that found it.
     void passwordRefused();
     // The day's code or sessions were read again: after edit mode, a calendar change, a change made
     // elsewhere.
@@ -143,7 +144,7 @@ private:
     // The program's own start passes over what began before it; a later day rings what began within
     // the grace.
     bool m_programStart = true;
-    QString m_passedReason = RingOutcome::kPassedAtStart;
+    RingOutcome m_passedReason = RingOutcome::kPassedAtStart;
     QDateTime m_retryAt;
     QDate m_failedDate;
     bool m_waitingForPassword = false;

@@ -34,7 +34,7 @@ int RingScheduler::cursorRow() const {
     return std::min(m_next, static_cast<int>(m_sessions.size()) - 1);
 }
 
-RingScheduler::Miss RingScheduler::missOf(const Session& session, const QString& reason,
+RingScheduler::Miss RingScheduler::missOf(const Session& session, RingOutcome reason,
                                           const QDateTime& now) const {
     const qint64 late = lateness(now, wallSecond(now.date(), now.time()) - startSecond(session));
     return Miss{session, m_dayOff ? RingOutcome::kDayOff : reason, late * 1000 + now.time().msec()};
@@ -45,7 +45,7 @@ qint64 RingScheduler::startSecond(const Session& session) const {
     return wallSecond(m_date, session.start.isValid() ? session.start : QTime(0, 0));
 }
 
-RingScheduler::Misses RingScheduler::skipPassedSessions(const QDateTime& now, const QString& reason,
+RingScheduler::Misses RingScheduler::skipPassedSessions(const QDateTime& now, RingOutcome reason,
                                                         int graceSeconds) {
     const qint64 from = wallSecond(now.date(), now.time()) - graceSeconds;
     Misses passed;

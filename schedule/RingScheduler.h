@@ -23,10 +23,10 @@ public:
     // Real time going back by more than this is the clock set back, not a tick's jitter.
     static constexpr int kClockSetBackSeconds = 1;
 
-    // A session whose time came and went without a ring, and why (a RingOutcome).
+    // A session whose time came and went without a ring, and why.
     struct Miss {
         Session session;
-        QString reason;
+        RingOutcome reason = RingOutcome::kTooLate;
         // How long after its start it was passed over.
         qint64 lateMs = 0;
     };
@@ -49,7 +49,7 @@ public:
     // Moves the cursor onto the first session from graceSeconds before now on; those before are
     // passed over for good, and those not passed over or rung before are the misses, for that reason
     // (kDayOff on a day off). One starting within the grace still rings at the next tick.
-    Misses skipPassedSessions(const QDateTime& now, const QString& reason = RingOutcome::kPassedAtStart,
+    Misses skipPassedSessions(const QDateTime& now, RingOutcome reason = RingOutcome::kPassedAtStart,
                               int graceSeconds = 0);
     // The day's sessions as changed while the bell stood still, the cursor from the first again. The
     // sessions passed over or rung before stay so; one that began within the grace rings at the next
@@ -73,7 +73,7 @@ public:
 
 private:
     bool pastLast() const { return m_next >= static_cast<int>(m_sessions.size()); }
-    Miss missOf(const Session& session, const QString& reason, const QDateTime& now) const;
+    Miss missOf(const Session& session, RingOutcome reason, const QDateTime& now) const;
     bool rungBefore(const Session& session) const {
         return session.id != 0 && m_rung.contains({session.id, session.start});
     }

@@ -21,6 +21,21 @@ namespace CalendarCodes {
 inline const QString kOff = QStringLiteral("OFF");
 } // namespace CalendarCodes
 
+// How the bell met a session: it rang, or why it did not.
+enum class RingOutcome {
+    kRang,
+    // Before the time the program started or its day began.
+    kPassedAtStart,
+    // Found more than the grace after its start: the clock jumped or the machine slept.
+    kTooLate,
+    // Its time came while edit mode was open.
+    kEditing,
+    // Its weekday is marked OFF.
+    kDayOff,
+    // A text in the file that none of these stores.
+    kUnknown,
+};
+
 // One session of a day as the bell met it: rung, or not and why.
 struct RingRecord {
     // The wall-clock second the bell rang it, or passed it over.
@@ -28,8 +43,8 @@ struct RingRecord {
     QTime start;
     QString day;
     QString activity;
-    // RingOutcome: rang, or the reason it did not.
-    QString outcome;
+    // Rang, or the reason it did not.
+    RingOutcome outcome = RingOutcome::kRang;
     // How long after its start the bell decided on it.
     qint64 lateMs = 0;
     // What was played, and any error shown.
@@ -38,14 +53,7 @@ struct RingRecord {
     bool operator==(const RingRecord&) const = default;
 };
 
-namespace RingOutcome {
-inline const QString kRang = QStringLiteral("rang");
-// Before the time the program started or its day began.
-inline const QString kPassedAtStart = QStringLiteral("passed-at-start");
-// Found more than the grace after its start: the clock jumped or the machine slept.
-inline const QString kTooLate = QStringLiteral("too-late");
-// Its time came while edit mode was open.
-inline const QString kEditing = QStringLiteral("editing");
-// Its weekday is marked OFF.
-inline const QString kDayOff = QStringLiteral("day-off");
-} // namespace RingOutcome
+// The text the history stores for an outcome; the file's rows hold these texts.
+QString outcomeText(RingOutcome outcome);
+// kUnknown for a text this program does not write.
+RingOutcome outcomeFromText(const QString& text);

@@ -4,6 +4,9 @@
 #include <QTime>
 #include <QtGlobal>
 
+// What a session announces between its tones, from its Media code as stored: exactly "T", "W" or "M".
+enum class Medium { None, Speech, WavFile, Mp3File };
+
 // One row of the timetable: a session of a day, with what rings and what is announced when it begins.
 struct Session {
     // The row's key in the file; 0 for a session not stored yet.
@@ -24,4 +27,15 @@ struct Session {
     QString mp3;
 
     bool operator==(const Session&) const = default;
+
+    // The code compared as stored, case and blanks included: "t" announces nothing.
+    Medium medium() const {
+        if (media == QLatin1String("T")) {
+            return Medium::Speech;
+        }
+        if (media == QLatin1String("W")) {
+            return Medium::WavFile;
+        }
+        return media == QLatin1String("M") ? Medium::Mp3File : Medium::None;
+    }
 };

@@ -598,8 +598,8 @@ void TimetableStore::record(const RingRecord& record) {
          record.start.isValid() ? QVariant(storedTime(record.start)) : QVariant(),
          boundText(fitted(limits, QStringLiteral("TheDay"), record.day)),
          boundText(fitted(limits, QStringLiteral("Activity"), record.activity)),
-         boundText(fitted(limits, QStringLiteral("Outcome"), record.outcome)), QVariant(record.lateMs),
-         boundText(fitted(limits, QStringLiteral("Detail"), record.detail))});
+         boundText(fitted(limits, QStringLiteral("Outcome"), outcomeText(record.outcome))),
+         QVariant(record.lateMs), boundText(fitted(limits, QStringLiteral("Detail"), record.detail))});
     if (!ok) {
         raiseEngineError(kHistoryName, db);
     }
@@ -631,7 +631,8 @@ std::vector<RingRecord> TimetableStore::history(const QDate& from, const QDate& 
     const bool ok = db.query(sql, values, [&](const QVariantList& row) {
         records.push_back({QDateTime::fromString(storedText(row.at(0)), kStoredDateTime),
                            storedTimeOf(storedText(row.at(1))), storedText(row.at(2)), storedText(row.at(3)),
-                           storedText(row.at(4)), row.at(5).toLongLong(), storedText(row.at(6))});
+                           outcomeFromText(storedText(row.at(4))), row.at(5).toLongLong(),
+                           storedText(row.at(6))});
     });
     if (!ok) {
         raiseEngineError(kHistoryName, db);

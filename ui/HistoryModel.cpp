@@ -41,7 +41,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     case Activity:
         return r.activity;
     case Outcome:
-        return r.outcome;
+        return outcomeText(r.outcome);
     case LateMs:
         return r.lateMs;
     case Detail:

@@ -581,7 +581,7 @@ void MainWindow::dropTaskbarButton() {
 }
 
 void MainWindow::showOrHide() {
-    if (ui->cbHide->isChecked()) {
+    if (m_settingsPanel->hideAtStart()) {
         hide();
     } else {
         show();

@@ -42,35 +42,35 @@ SettingsPanel::SettingsPanel(Ui::MainWindow& ui, TimetableStore& store, AutoStar
       m_programFilePath(std::move(programFilePath)), m_guard(guard) {
     ui.BitBtn6->setIcon(QIcon(QStringLiteral(":/pictures/donate.png")));
     ui.BitBtn6->setIconSize(QSize(62, 31));
+    connect(ui.cbHide, &QCheckBox::toggled, this, [this](bool checked) { m_hideAtStart = checked; });
 }
 
 void SettingsPanel::readSavedSettings() {
     if (const auto hide = m_store.setting(kHIDE)) {
-        ui.cbHide->setChecked(trimmed(*hide) == kYes);
+        m_hideAtStart = trimmed(*hide) == kYes;
+        ui.cbHide->setChecked(m_hideAtStart);
     }
     const auto runOneSetting = m_store.setting(kRunOne);
-    if (!runOneSetting) {
-        return;
-    }
-    const QString runOne = trimmed(*runOneSetting);
-    if (runOne.isEmpty()) {
+    const QString runOne = runOneSetting ? trimmed(*runOneSetting) : QString();
+    m_runAtStart = !runOneSetting     ? RunAtStart::Missing
+                   : runOne.isEmpty() ? RunAtStart::Undecided
+                   : runOne == kYes   ? RunAtStart::Registered
+                   : runOne == kNo    ? RunAtStart::Released
+                                      : RunAtStart::Other;
+    if (m_runAtStart == RunAtStart::Undecided) {
         // A failed first-run registration is shown and the start-up goes on; RunOne stays empty,
         // so the next start tries again.
         m_guard([this] { registerAutoStart(true); });
         return;
     }
-    if (runOne == kYes) {
-        ui.bbtStartUp->hide();
-        ui.bbtStartUpOFF->show();
-    }
-    if (runOne == kNo) {
-        ui.bbtStartUp->show();
-        ui.bbtStartUpOFF->hide();
-    }
+    showRunAtStart();
 }
 
-bool SettingsPanel::hideAtStart() const {
-    return ui.cbHide->isChecked();
+void SettingsPanel::showRunAtStart() {
+    if (m_runAtStart == RunAtStart::Registered || m_runAtStart == RunAtStart::Released) {
+        ui.bbtStartUp->setVisible(m_runAtStart == RunAtStart::Released);
+        ui.bbtStartUpOFF->setVisible(m_runAtStart == RunAtStart::Registered);
+    }
 }
 
 void SettingsPanel::setAutoStart(bool registered, AutoStart::Scope scope) {
@@ -96,8 +96,8 @@ void SettingsPanel::registerAutoStart(bool firstRun) {
         }
     }
     saveSetting(kRunOne, kYes);
-    ui.bbtStartUp->hide();
-    ui.bbtStartUpOFF->show();
+    m_runAtStart = RunAtStart::Registered;
+    showRunAtStart();
 }
 
 void SettingsPanel::unregisterAutoStart() {
@@ -112,12 +112,12 @@ void SettingsPanel::unregisterAutoStart() {
         }
     }
     saveSetting(kRunOne, kNo);
-    ui.bbtStartUp->show();
-    ui.bbtStartUpOFF->hide();
+    m_runAtStart = RunAtStart::Released;
+    showRunAtStart();
 }
 
 void SettingsPanel::saveSettings() {
-    saveSetting(kHIDE, ui.cbHide->isChecked() ? kYes : kNo);
+    saveSetting(kHIDE, m_hideAtStart ? kYes : kNo);
 }
 
 void SettingsPanel::saveSetting(const QString& code, const QString& value) {

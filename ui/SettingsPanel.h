@@ -26,9 +26,14 @@ public:
 
     void setProgramFolder(const QString& folder) { m_folder = folder; }
 
-    // Shows the saved settings; the first run registers the program to start with the desktop.
+    // What the settings row RunOne says: registered, released, not yet decided (a fresh file), none.
+    enum class RunAtStart { Missing, Undecided, Registered, Released, Other };
+
+    // Reads and shows the saved settings; the first run registers the program to start with the desktop.
     void readSavedSettings();
-    bool hideAtStart() const;
+    // As read at the day's start, or as checked since: the next day's start reads the saved value again.
+    bool hideAtStart() const { return m_hideAtStart; }
+    RunAtStart runAtStart() const { return m_runAtStart; }
 
     // "Run at StartUp"; the first run falls back to the current user's location. Throws
     // AutoStartError saying why the location could not be changed.
@@ -41,6 +46,8 @@ public:
 
 private:
     void setAutoStart(bool registered, AutoStart::Scope scope);
+    // The start-up buttons as RunOne says; a value they cannot show leaves them as they are.
+    void showRunAtStart();
     // Stores the value in the settings row of that code; a missing row is skipped.
     void saveSetting(const QString& code, const QString& value);
 
@@ -52,4 +59,6 @@ private:
     QString m_programFilePath;
     const HandlerGuard& m_guard;
     QString m_folder;
+    bool m_hideAtStart = false;
+    RunAtStart m_runAtStart = RunAtStart::Missing;
 };

@@ -184,7 +184,7 @@ TEST_F(CalendarWindowsTest, ARefusedMarkShowsTheStoresMessageAndLeavesEverything
 }
 
 RingRecord ring(const char* at, const char* start, const char* activity,
-                const QString& outcome = RingOutcome::kRang) {
+                RingOutcome outcome = RingOutcome::kRang) {
     const QDateTime when = QDateTime::fromString(str(at), Qt::ISODate);
     const QTime begins = QTime::fromString(str(start), Qt::ISODate);
     return {

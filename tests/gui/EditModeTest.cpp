@@ -711,7 +711,8 @@ TEST_F(EditModeTest, TodayMarkedOffInTheCalendarRingsNothingOnceEditModeIsLeft) 
     store.open(h.store.path(), TempStore::password());
     QStringList missed;
     for (const RingRecord& record : store.history()) {
-        missed << record.activity + QLatin1Char(' ') + record.outcome + QLatin1Char(' ') + record.detail;
+        missed << record.activity + QLatin1Char(' ') + outcomeText(record.outcome) + QLatin1Char(' ') +
+                      record.detail;
     }
     EXPECT_EQ(missed,
               (QStringList{str("Science day-off Inspection"), str("  Mathematics  day-off Inspection"),

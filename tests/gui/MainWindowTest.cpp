@@ -575,6 +575,23 @@ TEST(MainWindowTest, MissingDatabaseIsToldAndTriedAgainEveryTenSeconds) {
     EXPECT_EQ(h.dialogs.records().filter(str("dbVesmora")), QStringList{missing}) << "told once";
 }
 
+TEST(MainWindowTest, AFileKeyedOtherwiseAsksForAPasswordUntilOneOpensIt) {
+    H h;
+    h.store.addSession(MON, str("08:00:00"), str("Assembly"), str(""));
+    h.store.exec(str("PRAGMA rekey = 'classroom'"));
+    h.dialogs.answerPassword(str("wrong"));
+    h.dialogs.answerPassword(str("classroom"));
+    RecordingMain& w = h.start(H::at(0, 7, 59));
+    EXPECT_TRUE(h.dialogs.records().isEmpty()) << "asked from the event loop, never inside the start";
+    for (int i = 0; i < 3; ++i) {
+        H::deliverPosted();
+    }
+    EXPECT_EQ(h.dialogs.records(), QStringList(2, str("password: Database authentication")));
+    EXPECT_TRUE(w.timetable().isLoaded());
+    h.runUntil(H::at(0, 8, 0, 1));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Assembly")}));
+}
+
 TEST(MainWindowTest, FailedMidnightIsToldAndTriedAgainUntilTheFileIsBack) {
     H h;
     addSchoolMonday(h.store);

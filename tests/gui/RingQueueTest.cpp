@@ -67,7 +67,7 @@ TEST_P(SameStart, EachRingsOnceInOrderNoneInsideAnother) {
     const std::vector<RingRecord> history = h.bell->store().history();
     QStringList rang;
     for (const RingRecord& record : history) {
-        rang << record.activity + QLatin1Char(' ') + record.outcome;
+        rang << record.activity + QLatin1Char(' ') + outcomeText(record.outcome);
     }
     // Newest first.
     EXPECT_EQ(rang, QStringList({str("Second rang"), str("First rang")}));

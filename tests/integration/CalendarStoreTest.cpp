@@ -179,7 +179,7 @@ TEST_F(CalendarStoreTest, ARefusedChangeSaysWhyAndWritesNothing) {
     }
 }
 
-RingRecord ringAt(const char* at, const char* activity, const QString& outcome = RingOutcome::kRang) {
+RingRecord ringAt(const char* at, const char* activity, RingOutcome outcome = RingOutcome::kRang) {
     const QDateTime when = QDateTime::fromString(str(at), Qt::ISODate);
     return {when, when.time(), str("MON"), str(activity), outcome, 250, str("DoorBell1.wav")};
 }

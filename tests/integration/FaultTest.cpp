@@ -180,11 +180,13 @@ TEST(DamagedFileOfWholePages, AsksThePasswordOnceAndIsLeftUntouched) {
     h.dialogs.answerPassword(std::nullopt);
 
     h.start();
+    // The password is asked once the start's tick is over.
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(
         h.dialogs.records(),
         (QStringList{str("password: Database authentication"),
-                     str("error: vesmora: dbVesmora: Cannot open database because incorrect password.")}));
+                     str("notice: vesmora: dbVesmora: Cannot open database because incorrect password.")}));
     h.window.reset();
     expectUntouched(h, noise, modified, folderBefore);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Calendar.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -17,6 +19,10 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
         *os << (i ? ", \"" : "\"") << list.at(i).toStdString() << '"';
     }
     *os << '}';
+}
+
+inline void PrintTo(RingOutcome outcome, std::ostream* os) {
+    *os << outcomeText(outcome).toStdString();
 }
 
 inline void PrintTo(const QTime& time, std::ostream* os) {

@@ -64,7 +64,7 @@ TEST_P(RingSchedulerCases, RingsEachSessionOnceAtItsTime) {
     const auto noteMisses = [&](const QDateTime& now, const RingScheduler::Misses& misses) {
         for (const RingScheduler::Miss& miss : misses) {
             missed << now.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('=') +
-                          miss.session.activity + QLatin1Char(' ') + miss.reason;
+                          miss.session.activity + QLatin1Char(' ') + outcomeText(miss.reason);
         }
     };
     noteMisses(started, scheduler.skipPassedSessions(started));

@@ -226,13 +226,13 @@ QStringList expectedMisses(const Scenario& s) {
             const QString activity =
                 renamedActivity(s, activityOf(off ? dayCode(date) : code, i, slots[i])) + QLatin1Char(' ');
             if (off) {
-                missed << activity + RingOutcome::kDayOff;
+                missed << activity + outcomeText(RingOutcome::kDayOff);
             } else if (key < wallKey(s.begin)) {
-                missed << activity + RingOutcome::kPassedAtStart;
+                missed << activity + outcomeText(RingOutcome::kPassedAtStart);
             } else if (inEditMode(s, key)) {
-                missed << activity + RingOutcome::kEditing;
+                missed << activity + outcomeText(RingOutcome::kEditing);
             } else if (jumpedOver(s, key)) {
-                missed << activity + RingOutcome::kTooLate;
+                missed << activity + outcomeText(RingOutcome::kTooLate);
             }
         }
     }
@@ -456,7 +456,7 @@ void expectHistory(const SimulatedWeek& week, const Scenario& s) {
                 << record.activity.toStdString();
             EXPECT_FALSE(record.detail.isEmpty());
         } else {
-            missed << record.activity + QLatin1Char(' ') + record.outcome;
+            missed << record.activity + QLatin1Char(' ') + outcomeText(record.outcome);
         }
     }
     QStringList rung;

@@ -620,7 +620,8 @@ int DbTool::history(const QStringList& words, const std::optional<QString>& from
         m_out << CsvWriter::record(
             {record.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              record.start.isValid() ? record.start.toString(QStringLiteral("HH:mm:ss")) : QString(),
-             record.day, record.activity, record.outcome, QString::number(record.lateMs), record.detail});
+             record.day, record.activity, outcomeText(record.outcome), QString::number(record.lateMs),
+             record.detail});
     }
     m_out.flush();
     return 0;
