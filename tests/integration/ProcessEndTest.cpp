@@ -1,11 +1,13 @@
-// The system's requests to end on real signals and Qt's own quit, in processes of their own where the
-// process ends.
+// The system's requests to end on real signals and Qt's own quit, and the exit hook on a real exit(), in
+// processes of their own where the process ends.
+#include "ExitHook.h"
 #include "QuitRequests.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -13,6 +15,9 @@
 #include <cstdlib>
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ProcessEnd : public ::testing::Test {
 protected:
@@ -77,6 +82,48 @@ TEST_F(ProcessEnd, TheApplicationsQuitIsARequestInstead) {
     EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &quit)) << "Qt's own quit ran";
     EXPECT_EQ(asked.count(), 1);
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ProcessEnd, TheExitHookRunsOnceOnAnExitWhileHeldAndNeverOnceReleased) {
+    const struct {
+        const char* name;
+        void (*body)();
+        int runs;
+    } cases[] = {
+        {"held",
+         [] {
+             const ExitHook hook([] { std::fputs("hook ran\n", stderr); });
+             std::exit(3);
+         },
+         1},
+        {"released",
+         [] {
+             {
+                 const ExitHook hook([] { std::fputs("hook ran\n", stderr); });
+             }
+             std::exit(3);
+         },
+         0},
+        {"a later hook",
+         [] {
+             {
+                 const ExitHook first([] { std::fputs("first ran\n", stderr); });
+             }
+             const ExitHook second([] { std::fputs("hook ran\n", stderr); });
+             std::exit(3);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runs == 1) {
+            EXPECT_EXIT(c.body(), ::testing::ExitedWithCode(3),
+                        ::testing::AllOf(HasSubstr("hook ran\n"), Not(HasSubstr("hook ran\nhook ran")),
+                                         Not(HasSubstr("first ran"))));
+        } else {
+            EXPECT_EXIT(c.body(), ::testing::ExitedWithCode(3), Not(HasSubstr("ran")));
+        }
+    }
 }
 
 } // namespace
