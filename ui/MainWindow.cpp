@@ -685,6 +685,10 @@ void MainWindow::exitBell() {
     QCoreApplication::quit();
 }
 
+void MainWindow::writePendingChange() {
+    m_editor->writePendingChange();
+}
+
 void MainWindow::toggleDeveloperPanel() {
     ui->pnlDevelop->setVisible(ui->pnlDevelop->isHidden());
 }
