@@ -2,6 +2,7 @@
 #include "Bell.h"
 #include "DesktopSound.h"
 #include "ErrorBox.h"
+#include "ExitHook.h"
 #include "MainWindow.h"
 #include "PageViews.h"
 #include "QtDialogs.h"
@@ -10,6 +11,7 @@
 #include "QtSpeech.h"
 #include "QtTrayIcon.h"
 #include "QtWaveRecorder.h"
+#include "QuitRequests.h"
 #include "SingleInstance.h"
 #include "SystemAutoStart.h"
 #include "SystemClock.h"
@@ -59,6 +61,15 @@ int main(int argc, char* argv[]) {
         frmMain.raise();
         frmMain.activateWindow();
     });
+    // A log-out, a shutdown or a kill ends the bell as "EXIT" does, from the event loop.
+    QuitRequests quitRequests;
+    QObject::connect(&quitRequests, &QuitRequests::quitRequested, &frmMain, &MainWindow::exitBell,
+                     Qt::QueuedConnection);
+    // A session manager asks for the data at a mere save as at a log-out, whose end comes as a request.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, &MainWindow::writePendingChange,
+                     Qt::DirectConnection);
+    // Qt's X11 plugin ends the process with exit() when the display goes, and main never returns.
+    const ExitHook displayLost([&frmMain] { frmMain.writePendingChange(); });
     const int exitCode = QApplication::exec();
     // The window's end may still show an error box: no request reaches a window being destroyed.
     instance.setFrontRequestHandler(nullptr);

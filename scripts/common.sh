@@ -12,7 +12,7 @@ VESMORA_RUNTIME_PACKAGES=(
 )
 
 VESMORA_BUILD_PACKAGES=(
-    cmake ninja-build g++ pkg-config clang-format libxcb1-dev libxcb-xinput-dev
+    cmake ninja-build g++ pkg-config clang-format libxcb1-dev libxcb-xinput-dev libsm-dev libice-dev
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
     qt6-multimedia-dev qt6-speech-dev qt6-webengine-dev
     libsqlcipher-dev libpulse-dev libsndfile1-dev

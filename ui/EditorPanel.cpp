@@ -358,6 +358,22 @@ void EditorPanel::completeChangeAtEnd() {
     }
 }
 
+void EditorPanel::writePendingChange() {
+    if (!m_model.changing()) {
+        return;
+    }
+    try {
+        completeChange();
+        return;
+    } catch (const std::exception&) {
+        // The refused control keeps its text; what was handed over before is written below.
+    }
+    try {
+        m_model.completeChange();
+    } catch (const std::exception&) {
+    }
+}
+
 bool EditorPanel::beginEdit() {
     if (!m_model.isLoaded()) {
         return false;

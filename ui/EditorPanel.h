@@ -57,6 +57,8 @@ public:
     void completeChange();
     // As the program ends: what could be handed over is written, a refusal having been shown.
     void completeChangeAtEnd();
+    // The same where nothing may be shown (the session saving, the display gone): a refusal is dropped.
+    void writePendingChange();
 
     // The navigator's actions, and the form's buttons beside them.
     void moveTo(int row);

@@ -601,7 +601,12 @@ void MainWindow::minimize() {
 void MainWindow::exitBell() {
     m_exiting = true;
     m_tray->hideIcon();
-    QCoreApplication::quit();
+    // Not quit(): that asks every window to close first, and an open popup's refusal kept the bell on.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::writePendingChange() {
+    m_editor->writePendingChange();
 }
 
 void MainWindow::toggleDeveloperPanel() {

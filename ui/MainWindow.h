@@ -59,6 +59,8 @@ public:
     void minimize();
     // "EXIT": the only way the bell ends.
     void exitBell();
+    // A changed row written at once, showing nothing: for the session's save and the display's loss.
+    void writePendingChange();
     void toggleDeveloperPanel();
 
     bool isWatching() const;

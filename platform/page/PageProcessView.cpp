@@ -61,6 +61,10 @@ void PageProcessView::startViewer() {
         }
     });
     connect(m_viewer, &QProcess::finished, this, &PageProcessView::viewerEnded);
+    // A part of the bell, not a program of the session: a session manager would save it and start it alone.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("SESSION_MANAGER"));
+    m_viewer->setProcessEnvironment(environment);
     // The page goes into this widget's own window, which the popup's bar around it never covers.
     const WId into = winId();
     m_viewer->start(m_viewerProgram, {QLatin1String(PageProtocol::kIntoOption), QString::number(into)});

@@ -158,6 +158,8 @@ QProcessEnvironment RealDesktopTest::bellEnvironment(const QStringList& environm
     result.insert(str("QT_QPA_PLATFORM"), str("xcb"));
     result.insert(str("DISPLAY"), m_display.name());
     result.insert(str("XDG_CONFIG_HOME"), m_dir.filePath(str("config")));
+    // No session of the developer's desktop: a test that wants one gives its own.
+    result.remove(str("SESSION_MANAGER"));
     for (const QString& entry : environment) {
         result.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     }
