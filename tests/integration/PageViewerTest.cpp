@@ -194,7 +194,8 @@ TEST_F(ViewerFaultTest, WithoutTheViewerProgramThePopupShowsItsBarAndTheBellRing
     inNextPopup([&](BellPopup& popup) {
         auto* view = popup.findChild<PageProcessView*>(str("wbPage"));
         ASSERT_TRUE(view);
-        EXPECT_EQ(view->viewerProcessId(), 0);
+        // The missing program is told once the start has failed, which the event loop brings.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->viewerProcessId() == 0; }, 5000));
         EXPECT_TRUE(view->title().isEmpty());
         expectTheBarWorking(popup);
     });

@@ -168,7 +168,9 @@ TEST_F(SmokeTest, TrayIconHidesShowsAndOpensThePopup) {
     ASSERT_FALSE(popup.isEmpty()) << "no popup after a left click on the icon";
     EXPECT_TRUE(visible(window)) << "the window stays while the popup is open";
 
-    // The popup is modal, and the icon still takes a click: a second popup opens over the first.
+    // The icon still takes a click: a second popup opens over the first. Apart by more than a
+    // double-click's time, the two clicks are two.
+    QThread::msleep(1000);
     ASSERT_TRUE(clickIcon("1"));
     qsizetype popups = 0;
     for (int attempt = 0; attempt < 100 && popups < 2; ++attempt) {
