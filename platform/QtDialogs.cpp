@@ -52,11 +52,12 @@ QWindow* windowInFront(const QWidget& box) {
     return front ? front->windowHandle() : nullptr;
 }
 
-// Kept on top as the program's windows are, and above the one in front of them.
-void standAboveTheProgram(QWidget& box) {
+// Kept on top as the program's windows are, and above the one in front of them (or the one given).
+void standAboveTheProgram(QWidget& box, QWidget* inFront = nullptr) {
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.winId();
-    QWindow* front = windowInFront(box);
+    QWindow* front = inFront && inFront->isVisible() && inFront->windowHandle() ? inFront->windowHandle()
+                                                                                : windowInFront(box);
     if (box.windowHandle()->transientParent() == front) {
         return;
     }
@@ -106,11 +107,11 @@ void QtDialogs::showNotice(const QString& title, const QString& text) {
     notice->raise();
 }
 
-void QtDialogs::raiseNotices() {
+void QtDialogs::raiseNotices(const QPointer<QWidget>& shown) {
     for (const QPointer<QMessageBox>& notice : std::as_const(m_notices)) {
         if (notice) {
-            // A popup shown since keeps the notice usable only while the notice belongs to it.
-            standAboveTheProgram(*notice);
+            // A window on top shown since covers the notice unless the notice belongs to it.
+            standAboveTheProgram(*notice, shown.data());
             notice->raise();
         }
     }
@@ -118,10 +119,10 @@ void QtDialogs::raiseNotices() {
 
 bool QtDialogs::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && !m_notices.isEmpty()) {
-        const auto* widget = qobject_cast<QWidget*>(watched);
+        auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow() && !isBox(widget)) {
             // Once the window has come to the front itself.
-            QTimer::singleShot(0, this, &QtDialogs::raiseNotices);
+            QTimer::singleShot(0, this, [this, shown = QPointer<QWidget>(widget)] { raiseNotices(shown); });
         }
     }
     return QObject::eventFilter(watched, event);

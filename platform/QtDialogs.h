@@ -28,7 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void raiseNotices();
+    // The notices above the window just shown, which comes to the front by itself.
+    void raiseNotices(const QPointer<QWidget>& shown);
 
     // The notices open, by title and text.
     QHash<QString, QPointer<QMessageBox>> m_notices;

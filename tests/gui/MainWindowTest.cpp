@@ -134,6 +134,20 @@ DrawnText drawnText(const QImage& picture, const QRect& area) {
     return drawn;
 }
 
+// A caret blinking in a box of the top bar would wake the program five times a second, all day.
+TEST(MainWindowTest, WatchModeRestsTheFocusOnAButtonAndTheClockTakesNone) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 7, 0));
+    EXPECT_EQ(w.findChild<QLineEdit*>(str("edtTrigger"))->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.focusWidget(), w.findChild<QPushButton*>(str("bbtTimer")));
+    w.toggleEditMode();
+    w.findChild<QLineEdit*>(str("dbeActivity"))->setFocus();
+    w.toggleEditMode();
+    ASSERT_TRUE(w.isWatching());
+    EXPECT_EQ(w.focusWidget(), w.findChild<QPushButton*>(str("bbtTimer"))) << "and again after edit mode";
+}
+
 TEST(MainWindowTest, GridInWatchModeIsReadableAndTakesNoClick) {
     H h;
     addSchoolMonday(h.store);

@@ -299,4 +299,40 @@ TEST_F(RingTest, ADayOffRingsNothingAndAnExamDayRingsItsOwnSessionsIntoTheHistor
     EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
 }
 
+// vesmora-db, another process, changes the day while the bell runs: a session it adds rings, a day it
+// marks off rings no more.
+TEST_F(RingTest, ASessionAddedAndADayMarkedOffByTheToolCountTheSameDay) {
+    const QString dir = store.dir();
+    start(monday(10, 0));
+    // The bell's own second timer runs: the change is noticed at a tick, as it is in the program.
+    bell->secondTimer().start();
+    const QString csv = dir + str("added.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("TheDay,SesStart,SesStop,Activity,Tone1,Tone2,Media,TXT,WAV,MP3\n"
+                   "MON,10:00:04,,Added by the tool,DoorBell1,,,,,\n"
+                   "MON,10:00:12,,After the day is off,DoorBell1,,,,,\n");
+    }
+    ASSERT_FALSE(runDbTool({str("import"), dir, csv}).startsWith(str("failed: ")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->ringPopup() != nullptr; }, 15000))
+        << "the added session did not ring";
+    EXPECT_EQ(window->findChild<QLineEdit*>(str("edtLastActivity"))->text(), str("Added by the tool"));
+    EXPECT_EQ(window->findChild<QLineEdit*>(str("dbeNextActivity"))->text(), str("After the day is off"));
+
+    ASSERT_EQ(runDbTool({str("calendar"), str("set"), dir, monday(0, 0).date().toString(Qt::ISODate),
+                         str("OFF"), str("Flood")}),
+              QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->todayCode() == CalendarCodes::kOff; }, 5000))
+        << "the day marked off was not taken";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.now() > monday(10, 0, 14); }, 20000));
+    EXPECT_EQ(window->findChild<QLineEdit*>(str("edtLastActivity"))->text(), str("Added by the tool"))
+        << "a day marked off rang";
+    const std::vector<RingRecord> history = bell->store().history();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.front().activity, str("After the day is off"));
+    EXPECT_EQ(history.front().outcome, RingOutcome::kDayOff);
+    stop();
+}
+
 } // namespace
