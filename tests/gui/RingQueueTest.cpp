@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "TimetableStore.h"
 
+#include "support/HeldFile.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -196,18 +197,6 @@ TEST(RingQueueTest, AChangeMadeElsewhereInEditModeCountsWhenItEnds) {
     EXPECT_EQ(w.timetable().rowCount(), 2) << "the form's rows too";
     h.runUntil(H::at(0, 9, 11));
     EXPECT_EQ(h.rungActivities(), (std::vector<QString>{str("Assembly"), str("Added elsewhere")}));
-}
-
-// Another program holds the file: "write" lets readers read, "whole" does not. It sets HIDE under the
-// lock and lets go after holdMs.
-void holdFile(QProcess& holder, const TempStore& file, const char* lock, int holdMs) {
-    holder.start(qEnvironmentVariable("VESMORA_TEST_DIR") + str("/file-holder"),
-                 {file.path(), TempStore::password(), str(lock), QString::number(holdMs)});
-    ASSERT_TRUE(holder.waitForStarted());
-    while (!holder.canReadLine()) {
-        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
-    }
-    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
 }
 
 TEST(RingQueueTest, AStartUnderAnotherProgramsLockIsTriedAgainUntilTheFileOpens) {

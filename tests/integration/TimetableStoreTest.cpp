@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QThread>
 
+#include "support/HeldFile.h"
 #include "support/QtPrinters.h"
 #include "support/StoreChecks.h"
 
@@ -518,18 +519,6 @@ TEST(TimetableStoreCrash, AKilledReplaceLeavesOneWholeSetOfSessions) {
     }
 }
 
-// Another program holding the file for holdMs: "write" lets readers read, "whole" does not. Under the
-// lock it sets HIDE to "Y", committed when it lets go.
-void startHolder(QProcess& holder, const TempStore& file, const char* lock, int holdMs) {
-    holder.start(qEnvironmentVariable("VESMORA_TEST_DIR") + str("/file-holder"),
-                 {file.path(), TempStore::password(), str(lock), QString::number(holdMs)});
-    ASSERT_TRUE(holder.waitForStarted());
-    while (!holder.canReadLine()) {
-        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
-    }
-    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
-}
-
 void expectReleased(QProcess& holder) {
     ASSERT_TRUE(holder.waitForFinished(30000));
     EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
@@ -586,7 +575,7 @@ TEST(TimetableStoreBusy, ACallWaitsForAnotherProgramsLockAndThenDoesItsWork) {
         }
         const qint64 before = c.opens ? -1 : timetable.dataVersion();
         QProcess holder;
-        ASSERT_NO_FATAL_FAILURE(startHolder(holder, file, c.lock, 1000));
+        ASSERT_NO_FATAL_FAILURE(holdFile(holder, file, c.lock, 1000));
         QString read;
         const QString error = errorOf([&] { read = c.call(timetable, file); });
         expectReleased(holder);
@@ -635,7 +624,7 @@ TEST(TimetableStoreBusy, ALockHeldPastTheWaitFailsAsLockedUntilItIsGone) {
             openOn(timetable, file);
         }
         QProcess holder;
-        ASSERT_NO_FATAL_FAILURE(startHolder(holder, file, c.lock, 60000));
+        ASSERT_NO_FATAL_FAILURE(holdFile(holder, file, c.lock, 60000));
         const QString error = c.error.contains(str("%1")) ? c.error.arg(file.path()) : c.error;
         EXPECT_EQ(raised([&] { c.call(timetable, file); }), std::pair(error, true));
         holder.kill(); // SIGKILL: the lock goes with the process, its change with it
