@@ -20,3 +20,7 @@ QString applicationTitle(const QString& programFilePath) {
 void showErrorBox(Dialogs& dialogs, const QString& title, const QString& message) {
     dialogs.showError(title, withClosingPeriod(message));
 }
+
+void showNoticeBox(Dialogs& dialogs, const QString& title, const QString& message) {
+    dialogs.showNotice(title, withClosingPeriod(message));
+}

@@ -15,15 +15,22 @@ class HandlerGuard {
 public:
     HandlerGuard(Dialogs& dialogs, QString title) : m_dialogs(dialogs), m_title(std::move(title)) {}
 
+    // The same guard showing errors as notices, which wait for nobody: for what a ring opens.
+    HandlerGuard noticing() const {
+        HandlerGuard guard(m_dialogs, m_title);
+        guard.m_asNotice = true;
+        return guard;
+    }
+
     // False when the handler failed and its error was shown.
     template <typename Handler> bool operator()(Handler&& handler) const {
         try {
             handler();
             return true;
         } catch (const Error& error) {
-            showErrorBox(m_dialogs, m_title, error.message());
+            show(error.message());
         } catch (const std::exception& error) {
-            showErrorBox(m_dialogs, m_title, QString::fromLocal8Bit(error.what()));
+            show(QString::fromLocal8Bit(error.what()));
         }
         return false;
     }
@@ -31,6 +38,15 @@ public:
     const QString& title() const { return m_title; }
 
 private:
+    void show(const QString& message) const {
+        if (m_asNotice) {
+            showNoticeBox(m_dialogs, m_title, message);
+        } else {
+            showErrorBox(m_dialogs, m_title, message);
+        }
+    }
+
     Dialogs& m_dialogs;
     QString m_title;
+    bool m_asNotice = false;
 };

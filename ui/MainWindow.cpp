@@ -147,12 +147,7 @@ void MainWindow::connectToBell() {
     // The window's part of a ring never holds the bell up: an error is a notice, not a box to click.
     auto noticing = [this](auto handler) {
         return [this, handler](auto&&... args) {
-            try {
-                handler(args...);
-            } catch (const std::exception& error) {
-                m_services.dialogs.showNotice(m_guard.title(),
-                                              withClosingPeriod(QString::fromUtf8(error.what())));
-            }
+            m_guard.noticing()([&] { handler(args...); });
         };
     };
     connect(&m_bell, &Bell::secondTicked, this, noticing([this](const QDateTime& now) {
@@ -348,11 +343,12 @@ void MainWindow::showRingPopup(const Session& session, const Session& next) {
         replaced->closePopup();
     }
     m_ringPopup = makePopup(
-        PopupTexts{startText(session), trimmed(session.activity), startText(next), trimmed(next.activity)});
+        PopupTexts{startText(session), trimmed(session.activity), startText(next), trimmed(next.activity)},
+        m_guard.noticing());
 }
 
-BellPopup* MainWindow::makePopup(const PopupTexts& texts) {
-    auto* popup = new BellPopup(m_services.clock, m_services.web, bellPages(), m_guard);
+BellPopup* MainWindow::makePopup(const PopupTexts& texts, const HandlerGuard& guard) {
+    auto* popup = new BellPopup(m_services.clock, m_services.web, bellPages(), guard);
     connect(popup, &BellPopup::closed, popup, &QObject::deleteLater);
     std::erase_if(m_popups, [](const QPointer<BellPopup>& open) { return open.isNull(); });
     m_popups.emplace_back(popup);
@@ -365,7 +361,8 @@ BellPopup* MainWindow::makePopup(const PopupTexts& texts) {
 BellPopup* MainWindow::viewBellPopup() {
     const auto [start, activity] = nextSessionTexts();
     return makePopup(
-        PopupTexts{m_lastRing.lastSession, m_lastRing.lastActivity, trimmed(start), trimmed(activity)});
+        PopupTexts{m_lastRing.lastSession, m_lastRing.lastActivity, trimmed(start), trimmed(activity)},
+        m_guard);
 }
 
 QString MainWindow::timetableFragment() const {

@@ -121,7 +121,8 @@ private:
     void showRingStarted(const Session& session);
     // Replaces the popup of the ring before.
     void showRingPopup(const Session& session, const Session& next);
-    BellPopup* makePopup(const PopupTexts& texts);
+    // Its errors are shown by the guard: boxes for the manual view, notices for a ring.
+    BellPopup* makePopup(const PopupTexts& texts, const HandlerGuard& guard);
     // A calendar change that takes in the bell's day: its code now, its sessions when edit mode ends.
     void applyCalendarChange(const QDate& from, const QDate& to);
     // The grid and the next session's boxes follow the bell's cursor.

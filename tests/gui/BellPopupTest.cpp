@@ -214,6 +214,23 @@ TEST(BellPopupTest, CreationErrorIsReportedAndThePopupStillShown) {
                           str(": The page cannot be shown.")});
 }
 
+TEST(BellPopupTest, ARingsPopupTellsItsCreationErrorInANoticeThatWaitsForNobody) {
+    H h;
+    h.store.addSession(str("MON"), str("08:00:00"), str("Assembly"), str(""));
+    h.settings.productPageAddress = str("https://refused.example/");
+    h.web.refused = QUrl(h.settings.productPageAddress);
+    h.start(H::at(0, 7, 59, 59));
+    h.tickAt(H::at(0, 8, 0));
+    h.finishRings();
+    ASSERT_TRUE(h.window->ringPopup());
+    EXPECT_TRUE(h.window->ringPopup()->isVisible());
+    EXPECT_TRUE(h.dialogs.records().contains(str("notice: ") +
+                                             applicationTitle(h.store.dir() + str("vesmora")) +
+                                             str(": The page cannot be shown.")))
+        << h.dialogs.records().join(str("\n")).toStdString();
+    EXPECT_TRUE(h.dialogs.records().filter(str("error: ")).isEmpty());
+}
+
 TEST(BellPopupTest, ShippedPagesAreLocalFilesHandedTheDaysTimetable) {
     H h;
     h.store.addSession(str("MON"), str("08:00:00"), str("Assembly"));
