@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <chrono>
 #include <cstdio>
@@ -95,24 +96,14 @@ bool ProgramFolder::writeIni() {
     return true;
 }
 
-void WatchedMain::announce(const Session& session) {
-    if (onAnnouncement) {
-        onAnnouncement();
-    }
-    MainWindow::announce(session);
-}
+RealBell::RealBell(RealServices& real, Clock& clock, const QString& folder)
+    : bell(clock, real.sound, real.media, real.speech, folder, AppSettings{}.databasePassword), m_real(real),
+      m_clock(clock), m_folder(folder) {}
 
-void WatchedMain::openBellPopup() {
-    if (popupStandIn) {
-        popupStandIn();
-        return;
-    }
-    if (whilePopupOpen) {
-        // Queued now, it runs once the popup's own wait handles events.
-        QMetaObject::invokeMethod(
-            this, [this] { whilePopupOpen(); }, Qt::QueuedConnection);
-    }
-    MainWindow::openBellPopup();
+void RealBell::openWindow() {
+    window = std::make_unique<MainWindow>(bell, m_real.services(m_clock), m_settings,
+                                          m_settings.regionalTime(QLocale::system()),
+                                          m_folder + QStringLiteral("vesmora"));
 }
 
 qint64 realMicroseconds() {

@@ -1,7 +1,8 @@
-// Ring latency: how soon after the start of a session's second the real main window decides to ring, and
-// how soon its opening tone is heard at the sound server, on the aligned tick as built and on a plain
+// Ring latency: how soon after the start of a session's second the real bell decides to ring, and how
+// soon its opening tone is heard at the sound server, on the aligned tick as built and on a plain
 // repeating one-second tick, in one run.
 #include "AlignedSecondTimer.h"
+#include "BellPopup.h"
 #include "BellRig.h"
 #include "DesktopSound.h"
 #include "MonitorCapture.h"
@@ -15,13 +16,14 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 
 namespace {
@@ -101,12 +103,11 @@ int main(int argc, char* argv[]) {
 
     SystemClock clock;
     RealServices real(folder.dir());
-    const AppSettings settings;
-    WatchedMain window(real.services(clock), settings, settings.regionalTime(QLocale::system()),
-                       folder.dir() + QStringLiteral("vesmora"));
+    auto rig = std::make_unique<RealBell>(real, clock, folder.dir());
     std::vector<std::optional<qint64>> decided(static_cast<std::size_t>(sessions));
     int strayRings = 0;
-    window.onAnnouncement = [&] {
+    // The ring is decided as it starts, ahead of anything the window shows.
+    QObject::connect(&rig->bell, &Bell::ringStarted, [&] {
         const qint64 at = realMicroseconds();
         const auto after = std::upper_bound(startMicros.begin(), startMicros.end(), at);
         if (after == startMicros.begin()) {
@@ -119,18 +120,26 @@ int main(int argc, char* argv[]) {
         } else {
             slot = at;
         }
-    };
-    // The popup would only add its own waits after the tone; it is left out.
-    window.popupStandIn = [] {
-    };
+    });
+    rig->openWindow();
+    MainWindow& window = *rig->window;
+    // The popup comes after the tone's second and would only add its page viewer's start to the next
+    // ring's time: the window opens it, and it is closed at once.
+    QObject::connect(&rig->bell, &Bell::ringOver, &window, [&window] {
+        if (BellPopup* popup = window.ringPopup()) {
+            popup->closePopup();
+        }
+    });
+    rig->bell.start();
 
     // The plain tick: a repeating one-second timer, whatever phase it started at. Each
     // unaligned session gets the timer started anew at its own phase, as if the program had been started
     // at an arbitrary moment; the phases are spread evenly over the second, in random order.
-    auto* aligned = window.findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
+    AlignedSecondTimer* aligned = &rig->bell.secondTimer();
     QTimer plain;
     plain.setInterval(1000);
-    QObject::connect(&plain, &QTimer::timeout, &window, [&window] { window.tick(); });
+    Bell& bell = rig->bell;
+    QObject::connect(&plain, &QTimer::timeout, &bell, [&bell] { bell.tick(); });
     std::mt19937 random(std::random_device{}());
     const double shift = std::uniform_real_distribution<double>(0.0, 1.0)(random);
     std::vector<int> phases;
@@ -154,6 +163,8 @@ int main(int argc, char* argv[]) {
     run.exec();
     plain.stop();
     aligned->stop();
+    rig.reset();
+    waitFor(1000);
     // The same tone on the other ways to play it, and the announcements that stay on Qt's media and
     // speech services, each timed from its call to the first audible sample; the first of each in this
     // process is kept apart.
@@ -168,8 +179,7 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < kReferencePlays; ++i) {
             starts.push_back(realMicroseconds());
             play();
-            QThread::msleep(1000);
-            waitFor(1500);
+            waitFor(2500);
             if (end) {
                 end();
             }
@@ -181,15 +191,23 @@ int main(int argc, char* argv[]) {
         QtSoundPlayer qtSound(defaultAlertSound());
         reference(qtToneStarts, [&] { qtSound.play(tone); });
     }
+    {
+        // Played as soon as it is open, as a ring plays it.
+        QObject opening;
+        QObject::connect(&real.media, &MediaPlayer::opened, &opening, [&real] { real.media.play(); });
+        reference(
+            mp3Starts,
+            [&] { real.media.open(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3")); },
+            [&] { real.media.close(); });
+    }
+    std::unique_ptr<Voice> voice;
     reference(
-        mp3Starts,
+        speechStarts,
         [&] {
-            real.media.setFileName(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3"));
-            real.media.open();
-            real.media.play();
+            voice = real.speech.createVoice();
+            voice->speak(QStringLiteral("Assembly"));
         },
-        [&] { real.media.close(); });
-    reference(speechStarts, [&] { real.speech.createVoice()->speak(QStringLiteral("Assembly")); });
+        [&] { voice.reset(); });
     capture.stop();
 
     Series alignedSeries;
@@ -326,8 +344,8 @@ int main(int argc, char* argv[]) {
                 metOrNot(firstMet).toUtf8().constData());
     std::sort(readIntervals.begin(), readIntervals.end());
     std::printf(
-        "Notes: sessions %d s apart, each with the opening tone DoorBell1 only; the popup is left out "
-        "(OpenBellPopup does nothing), so a ring is the tone and its 1 s wait. Audible: first sample "
+        "Notes: sessions %d s apart, each with the opening tone DoorBell1 only, so a ring is the tone and "
+        "its 1 s wait; the window opens its real popup then, which is closed at once. Audible: first sample "
         "at or above %.0f%% of full scale, timed by the arrival of the recorder's read that holds it "
         "(reads every %.1f ms, median). The unaligned timer is started anew before each of its "
         "sessions at a phase of the second spread evenly over 0-999 ms, in random order. Rings "
