@@ -72,13 +72,16 @@ bool ProgramFolder::copyFromBin(const QString& name, const QString& as) {
 }
 
 bool ProgramFolder::addSession(const QString& day, const QString& start, const QString& activity,
-                               const QString& tone1, const QString& media) {
+                               const QString& tone1, const QString& media, const QString& tone2,
+                               const QString& file) {
+    const bool mp3 = media == QLatin1String("M");
     SqlCipherDatabase engine;
     if (engine.open(dir() + StoreSchema::kFileName, AppSettings{}.databasePassword) !=
             SqlCipherDatabase::OpenResult::Opened ||
-        !engine.exec(QStringLiteral("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {day, start, activity, tone1, media})) {
+        !engine.exec(
+            QStringLiteral("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Tone2, Media, WAV, "
+                           "MP3) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {day, start, activity, tone1, tone2, media, mp3 ? QString() : file, mp3 ? file : QString()})) {
         m_problem = QStringLiteral("cannot add a session: ") + engine.lastError();
         return false;
     }

@@ -52,9 +52,10 @@ public:
     // Copies a file (a path under VESMORA_BIN_DIR) into the folder, under another name when given; false
     // and a problem when it cannot.
     bool copyFromBin(const QString& name, const QString& as = QString());
-    // One timetable row; start as "HH:MM:SS".
+    // One timetable row; start as "HH:MM:SS", file the WAV or MP3 announcement its media names.
     bool addSession(const QString& day, const QString& start, const QString& activity, const QString& tone1,
-                    const QString& media = QString());
+                    const QString& media = QString(), const QString& tone2 = QString(),
+                    const QString& file = QString());
     // Settings for the real program: its autostart entry stays in this folder.
     bool writeIni();
 
