@@ -221,7 +221,7 @@ int run(int argc, char* argv[]) {
     };
 
     // The positioning at noon, in the middle of Monday's rows, from the first of the day.
-    auto& positions = measure(str("positioning at 12:00 of ~1,430 rows (placeCursorAtNow)"));
+    auto& positions = measure(str("positioning at 12:00 of ~1,430 rows (skipPassedSessions)"));
     for (int i = 0; i < repetitions; ++i) {
         // Back in watch mode at midnight, the bell's cursor stands on the day's first session again.
         fakes.clock.set(QDateTime(noon.date(), QTime(0, 0)));
