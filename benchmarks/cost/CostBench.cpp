@@ -5,9 +5,9 @@
 #include "AlignedSecondTimer.h"
 #include "BellPopup.h"
 #include "BellRig.h"
-#include "BlockingClock.h"
 #include "PageViews.h"
 #include "ProcessTree.h"
+#include "RunningClock.h"
 #include "Stats.h"
 #include "StoreSchema.h"
 #include "WebView.h"
@@ -705,22 +705,30 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
         result.problem = folder.problem();
         return result;
     }
-    BlockingClock clock(QDateTime(monday, first.addSecs(-30)));
+    RunningClock clock(QDateTime(monday, first.addSecs(-30)));
     RealServices real(folder.dir());
-    const AppSettings settings;
-    WatchedMain window(real.services(clock), settings, settings.regionalTime(QLocale::system()),
-                       folder.dir() + str("vesmora"));
-    window.findChild<AlignedSecondTimer*>(str("tmrTrigger"))->stop();
+    RealBell rig(real, clock, folder.dir());
+    rig.openWindow();
+    MainWindow& window = *rig.window;
+    rig.bell.start();
+    // The clock is set to each session and the bell ticked by hand.
+    rig.bell.secondTimer().stop();
     const qint64 self = QCoreApplication::applicationPid();
     const QString viewer = qEnvironmentVariable("VESMORA_BIN_DIR") + str("/vesmora-page");
     const auto viewers = [&] {
         return enginesOf(self, viewer).size();
     };
-    bool checkpoint = false;
-    TreeSample open;
-    // Each popup stays until its page has loaded, then a moment more with its marquee, and is closed.
-    window.whilePopupOpen = [&] {
-        BellPopup* popup = window.bellPopup();
+    for (int k = 0; k < rings; ++k) {
+        const bool checkpoint = (k + 1) % checkpointEvery == 0;
+        clock.set(QDateTime(monday, first.addSecs(60 * k)));
+        rig.bell.tick();
+        ++result.rings;
+        // The window opens the popup once the tone's second is over.
+        for (int i = 0; i < 100 && !window.ringPopup(); ++i) {
+            waitFor(100);
+        }
+        // Each popup stays until its page has loaded, then a moment more with its marquee, and is closed.
+        BellPopup* popup = window.ringPopup();
         auto* view = popup ? popup->findChild<WebView*>(str("wbPage")) : nullptr;
         for (int i = 0; i < 150 && view && view->title() != str("Vesmora"); ++i) {
             waitFor(100);
@@ -729,18 +737,13 @@ RingMemory ringMemory(int rings, int checkpointEvery) {
             ++result.pagesSeen;
         }
         waitFor(300);
+        TreeSample open;
         if (checkpoint) {
             open = sampleTree(self);
         }
-        if (window.bellPopup()) {
-            window.bellPopup()->closePopup();
+        if (window.ringPopup()) {
+            window.ringPopup()->closePopup();
         }
-    };
-    for (int k = 0; k < rings; ++k) {
-        checkpoint = (k + 1) % checkpointEvery == 0;
-        clock.set(QDateTime(monday, first.addSecs(60 * k)));
-        window.tick();
-        ++result.rings;
         // Objects let go at the end of the ring are deleted once the loop runs; the viewer ends meanwhile.
         waitFor(200);
         for (int i = 0; i < kEnginesGoneSeconds * 10 && viewers() > 0; ++i) {

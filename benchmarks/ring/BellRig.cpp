@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <chrono>
 #include <cstdio>
@@ -71,13 +72,16 @@ bool ProgramFolder::copyFromBin(const QString& name, const QString& as) {
 }
 
 bool ProgramFolder::addSession(const QString& day, const QString& start, const QString& activity,
-                               const QString& tone1, const QString& media) {
+                               const QString& tone1, const QString& media, const QString& tone2,
+                               const QString& file) {
+    const bool mp3 = media == QLatin1String("M");
     SqlCipherDatabase engine;
     if (engine.open(dir() + StoreSchema::kFileName, AppSettings{}.databasePassword) !=
             SqlCipherDatabase::OpenResult::Opened ||
-        !engine.exec(QStringLiteral("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {day, start, activity, tone1, media})) {
+        !engine.exec(
+            QStringLiteral("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Tone2, Media, WAV, "
+                           "MP3) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {day, start, activity, tone1, tone2, media, mp3 ? QString() : file, mp3 ? file : QString()})) {
         m_problem = QStringLiteral("cannot add a session: ") + engine.lastError();
         return false;
     }
@@ -95,24 +99,14 @@ bool ProgramFolder::writeIni() {
     return true;
 }
 
-void WatchedMain::announce(const Session& session) {
-    if (onAnnouncement) {
-        onAnnouncement();
-    }
-    MainWindow::announce(session);
-}
+RealBell::RealBell(RealServices& real, Clock& clock, const QString& folder)
+    : bell(clock, real.sound, real.media, real.speech, folder, AppSettings{}.databasePassword), m_real(real),
+      m_clock(clock), m_folder(folder) {}
 
-void WatchedMain::openBellPopup() {
-    if (popupStandIn) {
-        popupStandIn();
-        return;
-    }
-    if (whilePopupOpen) {
-        // Queued now, it runs once the popup's own wait handles events.
-        QMetaObject::invokeMethod(
-            this, [this] { whilePopupOpen(); }, Qt::QueuedConnection);
-    }
-    MainWindow::openBellPopup();
+void RealBell::openWindow() {
+    window = std::make_unique<MainWindow>(bell, m_real.services(m_clock), m_settings,
+                                          m_settings.regionalTime(QLocale::system()),
+                                          m_folder + QStringLiteral("vesmora"));
 }
 
 qint64 realMicroseconds() {

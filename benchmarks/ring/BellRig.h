@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "Bell.h"
 #include "DesktopSound.h"
 #include "Dialogs.h"
 #include "FakeShell.h"
@@ -14,10 +15,10 @@
 #include "SoundPlayer.h"
 #include "XdgAutoStart.h"
 
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,32 +52,16 @@ public:
     // Copies a file (a path under VESMORA_BIN_DIR) into the folder, under another name when given; false
     // and a problem when it cannot.
     bool copyFromBin(const QString& name, const QString& as = QString());
-    // One timetable row; start as "HH:MM:SS".
+    // One timetable row; start as "HH:MM:SS", file the WAV or MP3 announcement its media names.
     bool addSession(const QString& day, const QString& start, const QString& activity, const QString& tone1,
-                    const QString& media = QString());
+                    const QString& media = QString(), const QString& tone2 = QString(),
+                    const QString& file = QString());
     // Settings for the real program: its autostart entry stays in this folder.
     bool writeIni();
 
 private:
     QTemporaryDir m_dir;
     QString m_problem;
-};
-
-// The real window class; each ring's announcement and popup can be watched or replaced.
-class WatchedMain : public MainWindow {
-public:
-    using MainWindow::MainWindow;
-
-    // Runs as the announcement begins, before the real one.
-    std::function<void()> onAnnouncement;
-    // Replaces the popup when set; the real popup opens when empty.
-    std::function<void()> popupStandIn;
-    // Runs inside the real popup's modal wait once it is shown.
-    std::function<void()> whilePopupOpen;
-
-protected:
-    void announce(const Session& session) override;
-    void openBellPopup() override;
 };
 
 // Microseconds since the epoch on the real clock, the time base of every measurement.
@@ -90,7 +75,9 @@ public:
         qint64 returnedMicros;
     };
 
-    explicit TimedSound(SoundPlayer& inner) : m_inner(inner) {}
+    explicit TimedSound(SoundPlayer& inner) : m_inner(inner) {
+        connect(&m_inner, &SoundPlayer::failed, this, &SoundPlayer::failed);
+    }
     void play(const QString& path) override {
         const qint64 entered = realMicroseconds();
         m_inner.play(path);
@@ -125,6 +112,25 @@ struct RealServices {
     FakeShell shell{journal};
     XdgAutoStart autoStart;
     QtWaveRecorder recorder;
+};
+
+// The bell and its real window on the real services, composed as the program composes them. The window
+// is made by openWindow(), so that what is connected to the bell before it runs ahead of the window's
+// own handlers.
+class RealBell {
+public:
+    RealBell(RealServices& real, Clock& clock, const QString& folder);
+
+    void openWindow();
+
+    Bell bell;
+    std::unique_ptr<MainWindow> window;
+
+private:
+    RealServices& m_real;
+    Clock& m_clock;
+    QString m_folder;
+    const AppSettings m_settings;
 };
 
 // The wall-clock microsecond at which that time of day begins on that date.

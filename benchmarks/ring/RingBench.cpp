@@ -1,27 +1,34 @@
-// Ring latency: how soon after the start of a session's second the real main window decides to ring, and
-// how soon its opening tone is heard at the sound server, on the aligned tick as built and on a plain
-// repeating one-second tick, in one run.
+// Ring latency: how soon after the start of a session's second the real bell decides to ring, and how
+// soon its opening tone is heard at the sound server, on the aligned tick as built and on a plain
+// repeating one-second tick, in one run; then how long the GUI thread goes without handling its events
+// while whole rings play, with each announcement and the popup that follows.
 #include "AlignedSecondTimer.h"
+#include "BellPopup.h"
 #include "BellRig.h"
 #include "DesktopSound.h"
 #include "MonitorCapture.h"
 #include "PageViews.h"
 #include "QtSoundPlayer.h"
+#include "RunningClock.h"
+#include "StallProbe.h"
 #include "Stats.h"
 #include "StoreSchema.h"
 #include "SystemClock.h"
+#include "WebView.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QLocale>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 
 namespace {
@@ -37,6 +44,14 @@ void waitFor(int milliseconds) {
     loop.exec();
 }
 
+// Runs the event loop until the condition holds or the time is up; whether it holds.
+bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
+    for (int waited = 0; !condition() && waited < milliseconds; waited += 10) {
+        waitFor(10);
+    }
+    return condition();
+}
+
 double ms(qint64 micros) {
     return static_cast<double>(micros) / 1000.0;
 }
@@ -48,6 +63,170 @@ struct Series {
     std::vector<double> inPlay;
     std::vector<double> afterPlay;
 };
+
+constexpr double kStallTargetMs = 50;
+// The popup is watched from the sound's end until this long after its page has loaded.
+constexpr int kPopupHeldMs = 1000;
+
+// What a ring announces between its two tones, in the order the rings take turns.
+struct Announcement {
+    const char* name;
+    const char* media;
+    const char* file;
+};
+constexpr Announcement kAnnouncements[] = {
+    {"spoken activity", "T", ""},
+    {"WAV file (assembly.wav)", "W", "assembly.wav"},
+    {"MP3 file (lunch.mp3)", "M", "lunch.mp3"},
+};
+
+struct StallRing {
+    std::size_t announcement = 0;
+    // From the start of the session's second to the end of its sound.
+    std::vector<StallProbe::Late> sound;
+    // From the end of the sound, as the window opens the popup, until its page has shown a while.
+    std::vector<StallProbe::Late> popup;
+    std::optional<double> pageLoadedMs;
+    qint64 secondMicros = 0;
+    qint64 soundOverMicros = 0;
+};
+
+struct StallRun {
+    QString problem;
+    std::vector<StallProbe::Late> idle;
+    std::vector<StallRing> rings;
+    int historyErrors = 0;
+    QStringList errorDetails;
+    qsizetype boxes = 0;
+};
+
+// Whole rings on the real services, each watched by the probe: both tones and an announcement, then the
+// real popup with its page viewer, closed once its page has shown. The clock is set just before each
+// session, and the bell's own second timer rings it.
+StallRun stallRun(int ringsEach, int idleSeconds) {
+    StallRun run;
+    ProgramFolder folder;
+    for (const char* name :
+         {"DoorBell1.wav", "DoorBell2.wav", "assembly.wav", "lunch.mp3", "pages/about.html",
+          "pages/about-mirror.html", "pages/second.html", "pages/style.css"}) {
+        if (!folder.copyFromBin(QString::fromUtf8(name))) {
+            run.problem = folder.problem();
+            return run;
+        }
+    }
+    // A Monday: its popup shows the product page, pages/about.html.
+    const QDate monday(2026, 12, 14);
+    const QTime first(8, 0);
+    const int rings = ringsEach * static_cast<int>(std::size(kAnnouncements));
+    for (int k = 0; k < rings; ++k) {
+        const Announcement& announcement =
+            kAnnouncements[static_cast<std::size_t>(k) % std::size(kAnnouncements)];
+        if (!folder.addSession(QStringLiteral("MON"),
+                               first.addSecs(60 * k).toString(QStringLiteral("HH:mm:ss")),
+                               QStringLiteral("Assembly in the hall, session %1").arg(k),
+                               QStringLiteral("DoorBell1"), QString::fromLatin1(announcement.media),
+                               QStringLiteral("DoorBell2"), QString::fromLatin1(announcement.file))) {
+            run.problem = folder.problem();
+            return run;
+        }
+    }
+    if (!folder.isValid()) {
+        run.problem = folder.problem();
+        return run;
+    }
+
+    RunningClock clock(QDateTime(monday, first.addSecs(-30)));
+    RealServices real(folder.dir());
+    RealBell rig(real, clock, folder.dir());
+    std::optional<qint64> soundOver;
+    int started = 0;
+    // Ahead of the window's own handler, which opens the popup.
+    QObject::connect(&rig.bell, &Bell::ringStarted, [&] { ++started; });
+    QObject::connect(&rig.bell, &Bell::ringOver, [&] { soundOver = StallProbe::nowMicros(); });
+    rig.openWindow();
+    rig.bell.start();
+    StallProbe probe;
+    probe.start();
+    // The window's start and first paint are no part of a ring.
+    waitFor(3000);
+    const qint64 idleFrom = StallProbe::nowMicros();
+    waitFor(idleSeconds * 1000);
+    run.idle = probe.latenessBetween(idleFrom, StallProbe::nowMicros());
+
+    for (int k = 0; k < rings; ++k) {
+        StallRing ring;
+        ring.announcement = static_cast<std::size_t>(k) % std::size(kAnnouncements);
+        soundOver.reset();
+        const int startedBefore = started;
+        // The session's second comes 1.5 s from now; the second timer finds its phase on the way.
+        const qint64 second = StallProbe::nowMicros() + 1'500'000;
+        clock.set(QDateTime(monday, first.addSecs(60 * k)).addMSecs(-1500));
+        if (!waitUntil([&] { return soundOver.has_value(); }, 60000) || started != startedBefore + 1) {
+            run.problem = QStringLiteral("session %1 did not ring once within a minute").arg(k);
+            return run;
+        }
+        ring.secondMicros = second;
+        ring.soundOverMicros = *soundOver;
+        ring.sound = probe.latenessBetween(second, *soundOver);
+        BellPopup* popup = rig.window->ringPopup();
+        auto* page = popup ? popup->findChild<WebView*>(QStringLiteral("wbPage")) : nullptr;
+        if (!page) {
+            run.problem = QStringLiteral("session %1 opened no popup with a page").arg(k);
+            return run;
+        }
+        std::optional<qint64> loaded;
+        const QMetaObject::Connection loading =
+            QObject::connect(page, &WebView::loadFinished, popup, [&](bool ok) {
+                if (ok && !loaded) {
+                    loaded = StallProbe::nowMicros();
+                }
+            });
+        if (page->title() == QStringLiteral("Vesmora")) {
+            loaded = StallProbe::nowMicros();
+        }
+        waitUntil([&] { return loaded.has_value(); }, 15000);
+        waitFor(kPopupHeldMs);
+        ring.popup = probe.latenessBetween(*soundOver, StallProbe::nowMicros());
+        QObject::disconnect(loading);
+        if (loaded) {
+            ring.pageLoadedMs = static_cast<double>(*loaded - *soundOver) / 1000.0;
+        }
+        if (rig.window->ringPopup()) {
+            rig.window->ringPopup()->closePopup();
+        }
+        // The viewer ends and the popup is deleted before the next ring.
+        waitFor(1500);
+        run.rings.push_back(std::move(ring));
+    }
+    probe.stop();
+    for (const RingRecord& record : rig.bell.store().history(monday, monday)) {
+        if (record.outcome == RingOutcome::kRang && record.detail.contains(QStringLiteral("error"))) {
+            ++run.historyErrors;
+            run.errorDetails << record.detail;
+        }
+    }
+    run.boxes = real.dialogs.records().size();
+    return run;
+}
+
+std::vector<double> lateMs(const std::vector<StallProbe::Late>& ticks) {
+    std::vector<double> values;
+    values.reserve(ticks.size());
+    for (const StallProbe::Late& tick : ticks) {
+        values.push_back(tick.ms);
+    }
+    return values;
+}
+
+// Nearest rank, as the other figures.
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(index, 1, values.size()) - 1];
+}
 
 } // namespace
 
@@ -101,12 +280,11 @@ int main(int argc, char* argv[]) {
 
     SystemClock clock;
     RealServices real(folder.dir());
-    const AppSettings settings;
-    WatchedMain window(real.services(clock), settings, settings.regionalTime(QLocale::system()),
-                       folder.dir() + QStringLiteral("vesmora"));
+    auto rig = std::make_unique<RealBell>(real, clock, folder.dir());
     std::vector<std::optional<qint64>> decided(static_cast<std::size_t>(sessions));
     int strayRings = 0;
-    window.onAnnouncement = [&] {
+    // The ring is decided as it starts, ahead of anything the window shows.
+    QObject::connect(&rig->bell, &Bell::ringStarted, [&] {
         const qint64 at = realMicroseconds();
         const auto after = std::upper_bound(startMicros.begin(), startMicros.end(), at);
         if (after == startMicros.begin()) {
@@ -119,18 +297,26 @@ int main(int argc, char* argv[]) {
         } else {
             slot = at;
         }
-    };
-    // The popup would only add its own waits after the tone; it is left out.
-    window.popupStandIn = [] {
-    };
+    });
+    rig->openWindow();
+    MainWindow& window = *rig->window;
+    // The popup comes after the tone's second and would only add its page viewer's start to the next
+    // ring's time: the window opens it, and it is closed at once.
+    QObject::connect(&rig->bell, &Bell::ringOver, &window, [&window] {
+        if (BellPopup* popup = window.ringPopup()) {
+            popup->closePopup();
+        }
+    });
+    rig->bell.start();
 
     // The plain tick: a repeating one-second timer, whatever phase it started at. Each
     // unaligned session gets the timer started anew at its own phase, as if the program had been started
     // at an arbitrary moment; the phases are spread evenly over the second, in random order.
-    auto* aligned = window.findChild<AlignedSecondTimer*>(QStringLiteral("tmrTrigger"));
+    AlignedSecondTimer* aligned = &rig->bell.secondTimer();
     QTimer plain;
     plain.setInterval(1000);
-    QObject::connect(&plain, &QTimer::timeout, &window, [&window] { window.tick(); });
+    Bell& bell = rig->bell;
+    QObject::connect(&plain, &QTimer::timeout, &bell, [&bell] { bell.tick(); });
     std::mt19937 random(std::random_device{}());
     const double shift = std::uniform_real_distribution<double>(0.0, 1.0)(random);
     std::vector<int> phases;
@@ -154,6 +340,8 @@ int main(int argc, char* argv[]) {
     run.exec();
     plain.stop();
     aligned->stop();
+    rig.reset();
+    waitFor(1000);
     // The same tone on the other ways to play it, and the announcements that stay on Qt's media and
     // speech services, each timed from its call to the first audible sample; the first of each in this
     // process is kept apart.
@@ -168,8 +356,7 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < kReferencePlays; ++i) {
             starts.push_back(realMicroseconds());
             play();
-            QThread::msleep(1000);
-            waitFor(1500);
+            waitFor(2500);
             if (end) {
                 end();
             }
@@ -181,15 +368,25 @@ int main(int argc, char* argv[]) {
         QtSoundPlayer qtSound(defaultAlertSound());
         reference(qtToneStarts, [&] { qtSound.play(tone); });
     }
+    {
+        // Played as soon as it is open, as a ring plays it.
+        QObject opening;
+        QObject::connect(&real.media, &MediaPlayer::opened, &opening, [&real] { real.media.play(); });
+        reference(
+            mp3Starts,
+            [&] { real.media.open(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3")); },
+            [&] { real.media.close(); });
+    }
+    std::unique_ptr<Voice> voice;
     reference(
-        mp3Starts,
+        speechStarts,
         [&] {
-            real.media.setFileName(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3"));
-            real.media.open();
-            real.media.play();
+            voice = real.speech.createVoice();
+            voice->speak(QStringLiteral("Assembly"));
         },
-        [&] { real.media.close(); });
-    reference(speechStarts, [&] { real.speech.createVoice()->speak(QStringLiteral("Assembly")); });
+        [&] { voice.reset(); });
+    std::fprintf(stderr, "whole rings, the GUI thread watched\n");
+    const StallRun stalls = stallRun(quick ? 3 : 8, quick ? 3 : 10);
     capture.stop();
 
     Series alignedSeries;
@@ -326,8 +523,8 @@ int main(int argc, char* argv[]) {
                 metOrNot(firstMet).toUtf8().constData());
     std::sort(readIntervals.begin(), readIntervals.end());
     std::printf(
-        "Notes: sessions %d s apart, each with the opening tone DoorBell1 only; the popup is left out "
-        "(OpenBellPopup does nothing), so a ring is the tone and its 1 s wait. Audible: first sample "
+        "Notes: sessions %d s apart, each with the opening tone DoorBell1 only, so a ring is the tone and "
+        "its 1 s wait; the window opens its real popup then, which is closed at once. Audible: first sample "
         "at or above %.0f%% of full scale, timed by the arrival of the recorder's read that holds it "
         "(reads every %.1f ms, median). The unaligned timer is started anew before each of its "
         "sessions at a phase of the second spread evenly over 0-999 ms, in random order. Rings "
@@ -336,14 +533,121 @@ int main(int argc, char* argv[]) {
         kSpacingSeconds, 100 * kThreshold,
         ms(readIntervals.empty() ? 0 : readIntervals[readIntervals.size() / 2]), unheard, soundBefore,
         strayRings, static_cast<long long>(real.dialogs.records().size()));
+
+    // The GUI thread while whole rings play: each span's ticks together, and where its latest tick fell.
+    std::printf("\nThe GUI thread during whole rings: ms by which a %d ms timer on it came late, the real "
+                "bell and window on the real services, both tones (DoorBell1, DoorBell2) and an "
+                "announcement, then the real popup with its page viewer\n",
+                StallProbe::kIntervalMs);
+    struct Span {
+        double p99 = 0;
+        double longest = 0;
+        std::size_t ticks = 0;
+        int rings = 0;
+        std::optional<double> longestAt;
+    };
+    const auto spanOf = [&](const std::function<bool(const StallRing&)>& take, bool popupPart) {
+        Span span;
+        std::vector<double> all;
+        for (const StallRing& ring : stalls.rings) {
+            if (!take(ring)) {
+                continue;
+            }
+            ++span.rings;
+            const std::vector<StallProbe::Late>& ticks = popupPart ? ring.popup : ring.sound;
+            const qint64 from = popupPart ? ring.soundOverMicros : ring.secondMicros;
+            for (const StallProbe::Late& tick : ticks) {
+                all.push_back(tick.ms);
+                if (!span.longestAt || tick.ms > span.longest) {
+                    span.longest = tick.ms;
+                    span.longestAt = static_cast<double>(tick.atMicros - from) / 1000.0;
+                }
+            }
+        }
+        span.ticks = all.size();
+        span.p99 = percentile(all, 0.99);
+        return span;
+    };
+    ResultTable stallTable({QStringLiteral("Span"), QStringLiteral("Rings"), QStringLiteral("Ticks"),
+                            QStringLiteral("p99 ms"), QStringLiteral("Longest ms"),
+                            QStringLiteral("Longest at ms"), QStringLiteral("Target"),
+                            QStringLiteral("Result")});
+    const auto within = [](const Span& span) {
+        return span.ticks > 0 && span.longest < kStallTargetMs;
+    };
+    const auto stallRow = [&](const QString& name, const Span& span, bool targeted) {
+        stallTable.add({name, span.rings > 0 ? QString::number(span.rings) : QStringLiteral("-"),
+                        QString::number(span.ticks), fixed(span.p99), fixed(span.longest),
+                        span.longestAt ? fixed(*span.longestAt, 0) : QStringLiteral("-"),
+                        targeted ? QStringLiteral("< ") + fixed(kStallTargetMs, 0) : QStringLiteral("-"),
+                        targeted ? metOrNot(within(span)) : QStringLiteral("-")});
+    };
+    const std::vector<double> idleTicks = lateMs(stalls.idle);
+    Span idleSpan;
+    idleSpan.ticks = idleTicks.size();
+    idleSpan.p99 = percentile(idleTicks, 0.99);
+    idleSpan.longest = idleTicks.empty() ? 0 : *std::max_element(idleTicks.begin(), idleTicks.end());
+    std::vector<Span> bySound;
+    for (std::size_t a = 0; a < std::size(kAnnouncements); ++a) {
+        bySound.push_back(spanOf([a](const StallRing& ring) { return ring.announcement == a; }, false));
+    }
+    const Span allSounds = spanOf([](const StallRing&) { return true; }, false);
+    const Span popups = spanOf([](const StallRing&) { return true; }, true);
+    const bool stallMeasured = stalls.problem.isEmpty();
+    const bool stallMet = stallMeasured && within(allSounds);
+    const bool popupMet = stallMeasured && within(popups);
+    if (stallMeasured) {
+        stallRow(QStringLiteral("watch mode, no ring (the probe's own floor)"), idleSpan, false);
+        for (std::size_t a = 0; a < std::size(kAnnouncements); ++a) {
+            stallRow(QStringLiteral("sound: tones and ") + QString::fromLatin1(kAnnouncements[a].name),
+                     bySound[a], true);
+        }
+        stallRow(QStringLiteral("sound: every ring"), allSounds, true);
+        stallRow(QStringLiteral("popup: from the sound's end to %1 s after its page loaded")
+                     .arg(kPopupHeldMs / 1000),
+                 popups, true);
+        stallTable.print();
+        std::vector<double> loads;
+        for (const StallRing& ring : stalls.rings) {
+            if (ring.pageLoadedMs) {
+                loads.push_back(*ring.pageLoadedMs);
+            }
+        }
+        const QString errors = stalls.errorDetails.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" (") + stalls.errorDetails.join(QStringLiteral(" / ")) +
+                                         QStringLiteral(")");
+        std::printf(
+            "Target: the GUI thread's longest stall during a ring's sound below %.0f ms: %s; during its "
+            "popup's opening: %s. Longest at: ms after the session's second (the sound) or after the "
+            "sound's end (the popup). Pages loaded: %d of %d, median %s ms after the sound's end. Rings "
+            "whose history holds an error: %d%s; boxes shown: %lld. The media and speech services had been "
+            "used in this process before these rings.\n",
+            kStallTargetMs, metOrNot(stallMet).toUtf8().constData(), metOrNot(popupMet).toUtf8().constData(),
+            static_cast<int>(loads.size()), static_cast<int>(stalls.rings.size()),
+            fixed(summarize(loads).median).toUtf8().constData(), stalls.historyErrors,
+            errors.toUtf8().constData(), static_cast<long long>(stalls.boxes));
+    } else {
+        std::printf("not measured: %s\n", stalls.problem.toUtf8().constData());
+    }
+    const QString stallText =
+        stallMeasured
+            ? QStringLiteral("; GUI thread's longest stall during a ring's sound %1 ms (< 50: %2; speech %3, "
+                             "WAV %4, MP3 %5), p99 %6 ms; during its popup's opening %7 ms (< 50: %8)")
+                  .arg(fixed(allSounds.longest), metOrNot(stallMet), fixed(bySound[0].longest),
+                       fixed(bySound[1].longest), fixed(bySound[2].longest), fixed(allSounds.p99),
+                       fixed(popups.longest), metOrNot(popupMet))
+            : QStringLiteral("; GUI thread's stall during a ring not measured: ") + stalls.problem;
     std::fflush(stdout);
     printSummary(
         QStringLiteral("ring"),
         QStringLiteral("aligned decision p95 %1 ms (<= 20: %2), audible median %3 ms and p95 %4 ms "
                        "(<= 30 and 50: %5), first ring audible %6 ms (<= 100: %7); unaligned/aligned "
                        "p95 decision %8, audible %9")
-            .arg(fixed(aDecision.p95), metOrNot(decisionMet), fixed(aAudible.median), fixed(aAudible.p95),
-                 metOrNot(audibleMet), coldAudible ? fixed(*coldAudible) : QStringLiteral("-"),
-                 metOrNot(firstMet), ratio(uDecision.p95, aDecision.p95), ratio(uAudible.p95, aAudible.p95)));
+                .arg(fixed(aDecision.p95), metOrNot(decisionMet), fixed(aAudible.median), fixed(aAudible.p95),
+                     metOrNot(audibleMet), coldAudible ? fixed(*coldAudible) : QStringLiteral("-"),
+                     metOrNot(firstMet), ratio(uDecision.p95, aDecision.p95),
+                     ratio(uAudible.p95, aAudible.p95)) +
+            stallText);
     return aDecision.count > 0 ? 0 : 1;
 }

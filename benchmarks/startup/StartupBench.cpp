@@ -270,7 +270,13 @@ int popupChild(int argc, char* argv[], const QString& binDir, int warmPopups) {
         });
         QTimer::singleShot(30000, popup.get(), [&] { popup->closePopup(); });
         popup->handOver(str("7:30:00 AM"), str("Assembly"), str("8:00:00 AM"), str("Mathematics"));
-        popup->showAndWait();
+        // The popup answers by closed(); the loop runs until it has.
+        QEventLoop open;
+        QObject::connect(popup.get(), &BellPopup::closed, &open, &QEventLoop::quit);
+        popup->showPopup();
+        if (!popup->closeRequested()) {
+            open.exec();
+        }
         watch.window = nullptr;
         watch.exposed = nullptr;
         popup.reset();

@@ -1,6 +1,7 @@
 // The timetable store at scale: a week of 10,000 sessions in the real encrypted file, opened, filtered
 // by day, positioned and posted to as the main window does it.
 #include "AlignedSecondTimer.h"
+#include "Bell.h"
 #include "DayFilterModel.h"
 #include "EditorPanel.h"
 #include "MainWindow.h"
@@ -192,18 +193,21 @@ int run(int argc, char* argv[]) {
     QDir().mkpath(fakes.machineAutoStart());
     const QDateTime noon(QDate(2026, 12, 14), QTime(12, 0));
     fakes.clock.set(noon);
+    std::unique_ptr<Bell> bell;
     std::unique_ptr<MainWindow> window;
-    auto& startUps = measure(str("open: window start-up on fakes (MainWindow, startDay)"));
+    auto& startUps = measure(str("open: window start-up on fakes (Bell, MainWindow, startDay)"));
     for (int i = 0; i < repetitions; ++i) {
         window.reset();
+        bell.reset();
         startUps.push_back(msOf([&] {
-            window = std::make_unique<MainWindow>(fakes.services(), AppSettings{}, RegionalTime{},
+            bell = std::make_unique<Bell>(fakes.clock, fakes.sound, fakes.media, fakes.speech, appDir,
+                                          kPassword);
+            window = std::make_unique<MainWindow>(*bell, fakes.services(), AppSettings{}, RegionalTime{},
                                                   appDir + str("vesmora"));
+            bell->start();
         }));
-        if (auto* timer = window->findChild<AlignedSecondTimer*>(str("tmrTrigger"))) {
-            // The fake clock stands still; the window is driven by hand.
-            timer->stop();
-        }
+        // The fake clock stands still; the bell is driven by hand.
+        bell->secondTimer().stop();
         QCoreApplication::processEvents();
     }
     checkNoBoxes(fakes.dialogs, "the start-up");
@@ -225,14 +229,14 @@ int run(int argc, char* argv[]) {
         window->toggleEditMode();
         fakes.clock.set(noon);
         QCoreApplication::processEvents();
-        if (window->scheduler().nextIndex() != 0) {
-            fail(QStringLiteral("the positioning starts at session %1").arg(window->scheduler().nextIndex()));
+        if (bell->scheduler().nextIndex() != 0) {
+            fail(QStringLiteral("the positioning starts at session %1").arg(bell->scheduler().nextIndex()));
         }
         positions.push_back(msOf([&] {
-            window->skipPassedSessions();
+            bell->placeCursorAtNow();
             QCoreApplication::processEvents();
         }));
-        const RingScheduler& scheduler = window->scheduler();
+        const RingScheduler& scheduler = bell->scheduler();
         const QTime at = scheduler.dayOver() ? QTime() : scheduler.sessions().at(scheduler.nextIndex()).start;
         if (at != QTime(12, 0) || currentSession().start != at) {
             fail(QStringLiteral("the positioning stopped at %1, the window shows %2")
@@ -294,6 +298,7 @@ int run(int argc, char* argv[]) {
         fail(str("the posted row is not in the file"));
     }
     window.reset();
+    bell.reset();
 
     const qint64 fileKb = QFileInfo(path).size() / 1024;
     std::printf("Store at scale: %d sessions over 7 days, %lld KiB encrypted file (made in %.0f ms), %d runs "
