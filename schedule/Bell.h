@@ -154,7 +154,6 @@ private:
     bool m_dayOff = false;
     QString m_dayNote;
     qint64 m_dataVersion = -1;
-    bool m_changedWhileEditing = false;
 
     std::deque<QueuedRing> m_queue;
     bool m_ringing = false;

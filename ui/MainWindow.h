@@ -100,7 +100,6 @@ private:
         QString nextSession;
         QString nextActivity;
     };
-    void setUpWindow();
     void setUpEditMode();
     void setUpDesktop();
     // Connects a button's click to its handler, run through the guard.
