@@ -90,7 +90,9 @@ public:
         qint64 returnedMicros;
     };
 
-    explicit TimedSound(SoundPlayer& inner) : m_inner(inner) {}
+    explicit TimedSound(SoundPlayer& inner) : m_inner(inner) {
+        connect(&inner, &SoundPlayer::failed, this, &SoundPlayer::failed);
+    }
     void play(const QString& path) override {
         const qint64 entered = realMicroseconds();
         m_inner.play(path);

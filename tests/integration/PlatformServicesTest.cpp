@@ -1,5 +1,6 @@
 #include "AudioCapture.h"
 #include "DesktopSound.h"
+#include "PlainEventLoop.h"
 #include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
@@ -130,15 +131,22 @@ TEST_P(SoundPlayerTest, AFileThatCannotBePlayedGivesTheAlertSound) {
     unknownCodec[20] = '\x34';
     unknownCodec[21] = '\x12';
     ASSERT_NO_FATAL_FAILURE(writeBytes(path("codec.wav"), unknownCodec));
-    // Heard while the thread is blocked, as in a ring's wait: nothing waits for the event loop.
     const auto player = this->player();
+    // A file that is no sound is not the sound server failing.
+    QStringList failures;
+    QObject context;
+    QObject::connect(player.get(), &SoundPlayer::failed, &context,
+                     [&](const QString& file, const QString& reason) {
+                         failures << file + QStringLiteral(": ") + reason;
+                     });
     for (const char* file : {"text.wav", "missing.wav", "cut.wav", "header.wav", "broken.wav", "codec.wav"}) {
         SCOPED_TRACE(file);
         const qsizetype start = mark();
         player->play(path(file));
-        QThread::msleep(1000);
+        runFor(1000);
         EXPECT_GT(rms(since(start)), audible);
     }
+    EXPECT_EQ(failures, QStringList());
 }
 
 using DesktopSoundTest = Heard;
