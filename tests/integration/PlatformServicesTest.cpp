@@ -203,7 +203,7 @@ TEST_F(DesktopSoundTest, EveryWaveEncodingIsHeardAtItsOwnLevel) {
 
 using SpeechTest = Heard;
 
-TEST_F(SpeechTest, SpeaksTheTextBeforeItReturnsWithoutRunningTheEventLoop) {
+TEST_F(SpeechTest, SpeaksTheTextWhileTheEventLoopRunsAndSaysSoOnceItWasHeard) {
     std::unique_ptr<Voice> voice;
     try {
         voice = QtSpeech().createVoice();
@@ -213,21 +213,27 @@ TEST_F(SpeechTest, SpeaksTheTextBeforeItReturnsWithoutRunningTheEventLoop) {
     int fired = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&fired] { ++fired; });
-    timer.start(1);
+    timer.start(10);
+    QSignalSpy spoken(voice.get(), &Voice::spoken);
+    QSignalSpy failed(voice.get(), &Voice::failed);
 
     const qsizetype start = mark();
     voice->speak(QStringLiteral("Mathematics lesson begins"));
-    EXPECT_EQ(fired, 0) << "the event loop ran while the text was spoken";
-    EXPECT_GT(rms(since(start)), audible) << "nothing was heard";
+    EXPECT_EQ(spoken.size() + failed.size(), 0) << "answered inside speak()";
+    ASSERT_TRUE(runUntil([&] { return !spoken.isEmpty() || !failed.isEmpty(); }, 20000)) << "no answer";
+    const qsizetype answered = mark();
+    EXPECT_EQ(failed.size(), 0) << failed.first().at(0).toString().toStdString();
+    EXPECT_EQ(spoken.size(), 1);
+    std::vector<double> beforeAnswer = since(start);
+    beforeAnswer.resize(static_cast<std::size_t>(answered - start));
+    EXPECT_GT(rms(beforeAnswer), audible) << "nothing was heard before spoken()";
+    EXPECT_GT(fired, 10) << "the event loop stood still while the text was spoken";
 
     // Past what may still be on its way through the sound server, the voice has fallen silent.
-    QThread::msleep(100);
-    const qsizetype returned = mark();
-    QThread::msleep(300);
-    EXPECT_LT(rms(since(returned)), audible) << "Speak returned while the text was still spoken";
-
-    QCoreApplication::processEvents();
-    EXPECT_GT(fired, 0) << "the timer never fires, so it cannot show that no event loop ran";
+    runFor(100);
+    const qsizetype after = mark();
+    runFor(300);
+    EXPECT_LT(rms(since(after)), audible) << "spoken() came while the text was still spoken";
 }
 
 TEST_F(SpeechTest, EveryShortActivityIsHeard) {
@@ -237,9 +243,14 @@ TEST_F(SpeechTest, EveryShortActivityIsHeard) {
         SCOPED_TRACE(text);
         const qsizetype start = mark();
         try {
-            speech.createVoice()->speak(QString::fromUtf8(text));
+            const std::unique_ptr<Voice> voice = speech.createVoice();
+            QSignalSpy spoken(voice.get(), &Voice::spoken);
+            QSignalSpy failed(voice.get(), &Voice::failed);
+            voice->speak(QString::fromUtf8(text));
+            ASSERT_TRUE(runUntil([&] { return !spoken.isEmpty() || !failed.isEmpty(); }, 20000));
+            EXPECT_EQ(failed.size(), 0) << "not spoken: " << failed.first().at(0).toString().toStdString();
         } catch (const SpeechError& error) {
-            ADD_FAILURE() << "not spoken: " << error.what();
+            ADD_FAILURE() << "no voice: " << error.what();
         }
         EXPECT_GT(rms(since(start)), audible);
     }
