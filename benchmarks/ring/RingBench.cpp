@@ -15,7 +15,6 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -162,14 +161,14 @@ int main(int argc, char* argv[]) {
     std::vector<qint64> qtToneStarts;
     std::vector<qint64> mp3Starts;
     std::vector<qint64> speechStarts;
-    // Each play is ended before the next, so that none is heard in the next one's time.
+    // Each play is ended before the next, so that none is heard in the next one's time. The event loop
+    // runs meanwhile, as the program's does: opening a file and speaking answer through it.
     auto reference = [&](std::vector<qint64>& starts, const std::function<void()>& play,
                          const std::function<void()>& end = {}) {
         for (int i = 0; i < kReferencePlays; ++i) {
             starts.push_back(realMicroseconds());
             play();
-            QThread::msleep(1000);
-            waitFor(1500);
+            waitFor(2500);
             if (end) {
                 end();
             }
@@ -181,15 +180,22 @@ int main(int argc, char* argv[]) {
         QtSoundPlayer qtSound(defaultAlertSound());
         reference(qtToneStarts, [&] { qtSound.play(tone); });
     }
+    // Timed from open(), as a ring's announcement starts: the file plays once it has opened.
+    const QMetaObject::Connection playOnceOpened =
+        QObject::connect(&real.media, &MediaPlayer::opened, &real.media, [&] { real.media.play(); });
     reference(
         mp3Starts,
-        [&] {
-            real.media.setFileName(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3"));
-            real.media.open();
-            real.media.play();
-        },
+        [&] { real.media.open(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3")); },
         [&] { real.media.close(); });
-    reference(speechStarts, [&] { real.speech.createVoice()->speak(QStringLiteral("Assembly")); });
+    QObject::disconnect(playOnceOpened);
+    // The voice lives until the next, since letting it go would stop its text.
+    std::unique_ptr<Voice> voice;
+    reference(speechStarts, [&] {
+        voice.reset();
+        voice = real.speech.createVoice();
+        voice->speak(QStringLiteral("Assembly"));
+    });
+    voice.reset();
     capture.stop();
 
     Series alignedSeries;
