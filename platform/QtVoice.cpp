@@ -23,9 +23,9 @@ QString errorText(const QTextToSpeech& engine) {
 } // namespace
 
 QtVoice::QtVoice(std::unique_ptr<QTextToSpeech> engine, EngineFactory newEngine,
-                 std::shared_ptr<QString> voiceThatSpoke, QObject* parent)
-    : Voice(parent), m_newEngine(std::move(newEngine)), m_engine(std::move(engine)),
-      m_voiceThatSpoke(std::move(voiceThatSpoke)) {
+                 std::shared_ptr<QString> voiceThatSpoke, EngineRelease letGo, QObject* parent)
+    : Voice(parent), m_newEngine(std::move(newEngine)), m_letGo(std::move(letGo)),
+      m_engine(std::move(engine)), m_voiceThatSpoke(std::move(voiceThatSpoke)) {
     m_startLimit.setSingleShot(true);
     m_limit.setSingleShot(true);
     m_endGrace.setSingleShot(true);
@@ -44,10 +44,16 @@ QtVoice::QtVoice(std::unique_ptr<QTextToSpeech> engine, EngineFactory newEngine,
 }
 
 QtVoice::~QtVoice() {
-    // The engine goes before this object's connections do: what it reports on its way must not reach a
-    // voice half gone.
-    if (m_engine) {
-        disconnect(m_engine.get(), nullptr, this, nullptr);
+    if (!m_engine) {
+        return;
+    }
+    // What the engine reports on its way must not reach a voice half gone.
+    disconnect(m_engine.get(), nullptr, this, nullptr);
+    if (m_letGo) {
+        if (m_busy) {
+            m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
+        }
+        m_letGo(std::move(m_engine));
     }
 }
 
@@ -101,7 +107,11 @@ bool QtVoice::renewEngine() {
     // text, and then never reports the next text as spoken. The old one goes first: the engines share
     // the voices, and an engine's end frees them.
     forgetEngine();
-    m_engine.reset();
+    if (m_letGo) {
+        m_letGo(std::move(m_engine));
+    } else {
+        m_engine.reset();
+    }
     m_engine = m_newEngine();
     m_engineSpoiled = m_engine->state() == QTextToSpeech::Error;
     return !m_engineSpoiled;

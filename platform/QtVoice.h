@@ -14,18 +14,19 @@ class QTextToSpeech;
 
 // A voice on Qt's text-to-speech engine. speak() returns at once, and spoken() or failed() always comes
 // later from the event loop, never inside speak(); blank text is answered with spoken(), queued too.
-// Letting the voice go stops its text; let it go once it has answered, since Qt's flite engine can crash
-// when it is let go while it ends a text.
+// Letting the voice go stops its text.
 class QtVoice : public Voice {
     Q_OBJECT
 
 public:
     using EngineFactory = std::function<std::unique_ptr<QTextToSpeech>()>;
+    using EngineRelease = std::function<void(std::unique_ptr<QTextToSpeech>)>;
 
     // voiceThatSpoke names the engine voice to try first, and is set to the one that speaks; a voice
-    // tried after a failure speaks on an engine of its own from newEngine.
+    // tried after a failure speaks on an engine of its own from newEngine. An engine the voice is done
+    // with goes to letGo, once it has ended its text; without one it is deleted then.
     QtVoice(std::unique_ptr<QTextToSpeech> engine, EngineFactory newEngine,
-            std::shared_ptr<QString> voiceThatSpoke, QObject* parent = nullptr);
+            std::shared_ptr<QString> voiceThatSpoke, EngineRelease letGo = {}, QObject* parent = nullptr);
     ~QtVoice() override;
 
     // A text still being spoken is cut off, without a signal of its own.
@@ -50,6 +51,7 @@ private:
     void later(std::function<void()> step);
 
     EngineFactory m_newEngine;
+    EngineRelease m_letGo;
     std::unique_ptr<QTextToSpeech> m_engine;
     std::shared_ptr<QString> m_voiceThatSpoke;
     // The engine failed or was stopped: its late reports would spoil the next text on it.

@@ -256,6 +256,30 @@ TEST_F(SpeechTest, EveryShortActivityIsHeard) {
     }
 }
 
+// An announcement's voice may still live when the next ring makes its own, and go after it.
+TEST_F(SpeechTest, AVoiceMadeWhileAnotherLivesStillSpeaksOnceThatOneHasGone) {
+    QtSpeech speech;
+    auto speakAndWait = [](Voice& voice, const char* text) {
+        QSignalSpy spoken(&voice, &Voice::spoken);
+        QSignalSpy failed(&voice, &Voice::failed);
+        voice.speak(QString::fromUtf8(text));
+        if (!runUntil([&] { return !spoken.isEmpty() || !failed.isEmpty(); }, 20000)) {
+            return QStringLiteral("no answer");
+        }
+        return failed.isEmpty() ? QString() : failed.first().at(0).toString();
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<Voice> first = speech.createVoice();
+        EXPECT_EQ(speakAndWait(*first, "Assembly"), QString());
+        const std::unique_ptr<Voice> second = speech.createVoice();
+        first.reset();
+        const qsizetype start = mark();
+        EXPECT_EQ(speakAndWait(*second, "Lunch break begins"), QString());
+        EXPECT_GT(rms(since(start)), audible);
+    }
+}
+
 using MediaPlayerTest = Heard;
 
 // Opens the file and waits for the answer: an empty text once opened, else the media system's.
