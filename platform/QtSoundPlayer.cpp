@@ -19,9 +19,9 @@ quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
     return value;
 }
 
-// The media service reports a bad file only once the event loop runs, which a ring's wait holds up, so
-// the file's structure is checked here: a RIFF/WAVE file whose format chunk describes a sound and whose
-// data chunk holds at least one block of it.
+// The media service reports a bad file only once it has tried it, so the file's structure is checked here
+// and the alert comes at once: a RIFF/WAVE file whose format chunk describes a sound and whose data
+// chunk holds at least one block of it.
 bool isPlayableWave(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -67,7 +67,8 @@ bool isPlayableWave(const QString& path) {
 
 } // namespace
 
-QtSoundPlayer::QtSoundPlayer(QString alertSound) : m_alertSound(std::move(alertSound)) {}
+QtSoundPlayer::QtSoundPlayer(QString alertSound, QObject* parent)
+    : SoundPlayer(parent), m_alertSound(std::move(alertSound)) {}
 
 QtSoundPlayer::~QtSoundPlayer() {
     delete m_player;
@@ -75,38 +76,42 @@ QtSoundPlayer::~QtSoundPlayer() {
 
 void QtSoundPlayer::play(const QString& path) {
     if (isPlayableWave(path)) {
-        start(path, false);
+        start(path, path, false);
     } else {
-        playAlert();
+        playAlert(path);
     }
 }
 
-void QtSoundPlayer::playAlert() {
+void QtSoundPlayer::playAlert(const QString& requested) {
     if (m_alertSound.isEmpty() || !QFileInfo(m_alertSound).isFile()) {
         release(true);
         QApplication::beep();
     } else {
-        start(m_alertSound, true);
+        start(m_alertSound, requested, true);
     }
 }
 
 // A new player for every sound, so that a late error of an earlier sound cannot reach the current one.
-void QtSoundPlayer::start(const QString& path, bool isAlert) {
+void QtSoundPlayer::start(const QString& path, const QString& requested, bool isAlert) {
     release(true);
     auto* player = new QMediaPlayer;
     player->setAudioOutput(new QAudioOutput(player));
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this, player, isAlert] {
-        if (player != m_player) {
-            return;
-        }
-        // Stopping a failed player blocks for a second; it is only let go.
-        release(false);
-        if (isAlert) {
-            QApplication::beep();
-        } else {
-            playAlert();
-        }
-    });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                     [this, player, requested, isAlert](QMediaPlayer::Error, const QString& text) {
+                         if (player != m_player) {
+                             return;
+                         }
+                         // Stopping a failed player blocks for a second; it is only let go.
+                         release(false);
+                         if (!isAlert) {
+                             playAlert(requested);
+                             return;
+                         }
+                         // The alert is a file the media service plays: its failing is the output's.
+                         QApplication::beep();
+                         Q_EMIT failed(requested,
+                                       text.isEmpty() ? QStringLiteral("The sound output failed.") : text);
+                     });
     // A player kept after its sound would hold the sound server's connection, which outlives the
     // server, and the next sound would find it dead.
     QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,

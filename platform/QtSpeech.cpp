@@ -7,6 +7,9 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 #include <QTextToSpeech>
+#include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -27,7 +30,41 @@ bool soundOutputOpens() {
     return opened;
 }
 
+constexpr int releaseDelayMilliseconds = 1000;
+
 } // namespace
+
+// Every engine of the process, handed out to voices and taken back. Qt's flite engines share the
+// voices of the flite library, and the first engine to go frees them under the others; so an engine
+// taken back is kept, stopped, until none is out, and they all go together a moment later, well after
+// any of them has ended its text.
+class SpeechEngines : public QObject {
+public:
+    std::unique_ptr<QTextToSpeech> make() {
+        ++m_out;
+        return std::make_unique<QTextToSpeech>();
+    }
+
+    void takeBack(std::unique_ptr<QTextToSpeech> engine) {
+        --m_out;
+        m_kept.push_back(std::move(engine));
+        if (m_out == 0) {
+            QTimer::singleShot(releaseDelayMilliseconds, this, [this] {
+                if (m_out == 0) {
+                    m_kept.clear();
+                }
+            });
+        }
+    }
+
+private:
+    int m_out = 0;
+    std::vector<std::unique_ptr<QTextToSpeech>> m_kept;
+};
+
+QtSpeech::QtSpeech() : m_engines(std::make_shared<SpeechEngines>()) {}
+
+QtSpeech::~QtSpeech() = default;
 
 std::unique_ptr<Voice> QtSpeech::createVoice() {
     if (QTextToSpeech::availableEngines().isEmpty()) {
@@ -36,12 +73,15 @@ std::unique_ptr<Voice> QtSpeech::createVoice() {
     if (!soundOutputOpens()) {
         throw SpeechError(QStringLiteral("No sound output can be opened."));
     }
-    auto engine = std::make_unique<QTextToSpeech>();
+    std::unique_ptr<QTextToSpeech> engine = m_engines->make();
     if (engine->state() == QTextToSpeech::Error) {
         const QString reason = engine->errorString();
+        m_engines->takeBack(std::move(engine));
         throw SpeechError(reason.isEmpty() ? QStringLiteral("The text-to-speech engine did not start.")
                                            : reason);
     }
+    const std::shared_ptr<SpeechEngines> engines = m_engines;
     return std::make_unique<QtVoice>(
-        std::move(engine), [] { return std::make_unique<QTextToSpeech>(); }, m_voiceThatSpoke);
+        std::move(engine), [engines] { return engines->make(); }, m_voiceThatSpoke,
+        [engines](std::unique_ptr<QTextToSpeech> done) { engines->takeBack(std::move(done)); });
 }

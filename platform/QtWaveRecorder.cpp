@@ -6,11 +6,8 @@
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMediaDevices>
 #include <QSaveFile>
-#include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QtEndian>
 
@@ -78,82 +75,135 @@ QAudioFormat recordingFormat() {
 
 } // namespace
 
+// The samples arrive apart from the recording held, so that nothing the signals' receivers do reaches
+// them; the source goes before the sink it writes to.
+class QtWaveRecorder::Capture {
+public:
+    Capture(const QAudioDevice& input, qsizetype end, RecordingSink::Progress progress,
+            std::function<void()> full)
+        : sink(pcm, end, std::move(progress), std::move(full)), source(input, recordingFormat()),
+          inputName(input.description()) {}
+
+    QByteArray pcm;
+    RecordingSink sink;
+    QAudioSource source;
+    QTimer watch;
+    const QString inputName;
+};
+
+QtWaveRecorder::QtWaveRecorder(QObject* parent) : WaveRecorder(parent) {}
+
+QtWaveRecorder::~QtWaveRecorder() {
+    // What the source reports as it stops must not reach a recorder half gone.
+    if (m_capture) {
+        disconnect(&m_capture->source, nullptr, this, nullptr);
+        m_capture.reset();
+    }
+}
+
 qsizetype QtWaveRecorder::bytesAt(int ms) {
     return qsizetype(qint64(ms) * sampleRate / 1000) * channelCount * bytesPerSample;
 }
 
 bool QtWaveRecorder::record(int durationMs) {
-    if (m_recordingNow) {
+    if (isRecording()) {
         return fail(Error::NotStarted, QStringLiteral("a recording is under way"));
     }
-    const QScopedValueRollback<bool> recordingNow(m_recordingNow, true);
     clearError();
-    // Recorded apart and held at the end, so that nothing the signals' receivers do reaches the samples.
-    m_recording.reset();
-    QByteArray pcm;
-    const auto hold = qScopeGuard([&] { m_recording = std::move(pcm); });
+    ++m_generation;
+    m_ending = false;
+    m_held.reset();
+    // Nothing to record, or an input that cannot begin: an empty recording is held at once.
+    const auto holdNothing = [this](Error error, const QString& reason) {
+        m_held = QByteArray();
+        return fail(error, reason);
+    };
     const qsizetype end = bytesAt(durationMs);
     if (end <= 0) {
+        m_held = QByteArray();
+        setRecording();
+        endLater(Error::NoError);
         return true;
     }
 
     const QAudioDevice input = QMediaDevices::defaultAudioInput();
     if (input.isNull()) {
-        return fail(Error::InputFailed, QStringLiteral("there is no sound input"));
+        return holdNothing(Error::InputFailed, QStringLiteral("there is no sound input"));
     }
-    const QAudioFormat format = recordingFormat();
-    if (!input.isFormatSupported(format)) {
-        return fail(Error::InputFailed,
-                    QStringLiteral("the sound input \"%1\" cannot record 16-bit mono at %2 Hz")
-                        .arg(input.description())
-                        .arg(sampleRate));
+    if (!input.isFormatSupported(recordingFormat())) {
+        return holdNothing(Error::InputFailed,
+                           QStringLiteral("the sound input \"%1\" cannot record 16-bit mono at %2 Hz")
+                               .arg(input.description())
+                               .arg(sampleRate));
     }
 
-    QEventLoop loop;
-    bool full = false;
-    RecordingSink sink(
-        pcm, end,
+    m_capture = std::make_unique<Capture>(
+        input, end,
         [this](int recordedMs, double level) {
             Q_EMIT levelChanged(level);
             Q_EMIT durationChanged(recordedMs);
         },
-        [&] {
-            full = true;
-            loop.quit();
-        });
-    sink.open(QIODevice::WriteOnly);
-    QAudioSource source(input, format);
-    QObject::connect(&source, &QAudioSource::stateChanged, &loop, [&](QAudio::State state) {
-        if (state == QAudio::StoppedState && source.error() != QAudio::NoError) {
-            loop.quit();
+        [this] { endLater(Error::NoError); });
+    Capture& capture = *m_capture;
+    capture.sink.open(QIODevice::WriteOnly);
+    connect(&capture.source, &QAudioSource::stateChanged, this, [this, &capture](QAudio::State state) {
+        if (state == QAudio::StoppedState && capture.source.error() != QAudio::NoError) {
+            endLater(Error::InputFailed, QStringLiteral("the sound input \"%1\" failed (error %2)")
+                                             .arg(capture.inputName)
+                                             .arg(int(capture.source.error())));
         }
     });
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (sink.sinceLastSound.hasExpired(stallMs)) {
-            loop.quit();
+    connect(&capture.watch, &QTimer::timeout, this, [this, &capture] {
+        if (capture.sink.sinceLastSound.hasExpired(stallMs)) {
+            endLater(Error::InputFailed, QStringLiteral("no sound arrived from \"%1\" for %2 seconds")
+                                             .arg(capture.inputName)
+                                             .arg(stallMs / 1000));
         }
     });
-    sink.sinceLastSound.start();
-    source.start(&sink);
-    if (source.error() == QAudio::NoError && source.state() != QAudio::StoppedState) {
-        watch.start(100);
-        // The window is blocked as by a long command: it repaints, and input waits until the end.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    capture.sink.sinceLastSound.start();
+    capture.source.start(&capture.sink);
+    if (capture.source.error() != QAudio::NoError || capture.source.state() == QAudio::StoppedState) {
+        const QString reason = QStringLiteral("the sound input \"%1\" failed (error %2)")
+                                   .arg(capture.inputName)
+                                   .arg(int(capture.source.error()));
+        // Whatever the source queued on its way out is for no recording.
+        ++m_generation;
+        disconnect(&capture.source, nullptr, this, nullptr);
+        m_capture.reset();
+        return holdNothing(Error::InputFailed, reason);
     }
-    const QAudio::Error error = source.error();
-    source.stop();
-    if (full) {
-        return true;
+    capture.watch.start(100);
+    setRecording();
+    return true;
+}
+
+void QtWaveRecorder::endLater(Error error, const QString& reason) {
+    if (m_ending) {
+        return;
     }
-    if (error != QAudio::NoError) {
-        return fail(Error::InputFailed, QStringLiteral("the sound input \"%1\" failed (error %2)")
-                                            .arg(input.description())
-                                            .arg(int(error)));
+    m_ending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, error, reason, generation = m_generation] {
+            if (generation == m_generation) {
+                end(error, reason);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void QtWaveRecorder::end(Error error, const QString& reason) {
+    m_ending = false;
+    if (m_capture) {
+        m_capture->watch.stop();
+        disconnect(&m_capture->source, nullptr, this, nullptr);
+        m_capture->source.stop();
+        m_held = std::move(m_capture->pcm);
+        m_capture.reset();
     }
-    return fail(Error::InputFailed, QStringLiteral("no sound arrived from \"%1\" for %2 seconds")
-                                        .arg(input.description())
-                                        .arg(stallMs / 1000));
+    // A refused second recording meanwhile said NotStarted; the end says how this one went.
+    fail(error, reason);
+    endRecording(error == Error::NoError);
 }
 
 QByteArray QtWaveRecorder::waveFile(const QByteArray& pcm) {
@@ -162,7 +212,7 @@ QByteArray QtWaveRecorder::waveFile(const QByteArray& pcm) {
 
 bool QtWaveRecorder::save(const QString& path) {
     clearError();
-    if (!m_recording) {
+    if (!m_held) {
         return fail(Error::SaveFailed, QStringLiteral("nothing has been recorded"));
     }
     // Written whole beside the target and then put in its place: a failed save leaves any old file as it was.
@@ -170,7 +220,7 @@ bool QtWaveRecorder::save(const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) {
         return fail(Error::SaveFailed, path + QStringLiteral(": ") + file.errorString());
     }
-    const QByteArray content = waveFile(*m_recording);
+    const QByteArray content = waveFile(*m_held);
     if (file.write(content) != content.size() || !file.commit()) {
         return fail(Error::SaveFailed, path + QStringLiteral(": ") + file.errorString());
     }
@@ -178,5 +228,5 @@ bool QtWaveRecorder::save(const QString& path) {
 }
 
 void QtWaveRecorder::discard() {
-    m_recording.reset();
+    m_held.reset();
 }

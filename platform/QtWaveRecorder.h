@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
 // Records from the desktop's default sound input through Qt Multimedia and saves 16-bit PCM WAV
-// files, mono at 22050 Hz: enough for a spoken announcement, and small.
+// files, mono at 22050 Hz: enough for a spoken announcement, and small. record() returns at once and
+// finished() always comes later from the event loop, never inside record().
 class QtWaveRecorder : public WaveRecorder {
     Q_OBJECT
 
@@ -18,7 +20,8 @@ public:
     // No sound arriving for this long ends a recording as failed.
     static constexpr int stallMs = 5000;
 
-    using WaveRecorder::WaveRecorder;
+    explicit QtWaveRecorder(QObject* parent = nullptr);
+    ~QtWaveRecorder() override;
 
     bool record(int durationMs) override;
     bool save(const QString& path) override;
@@ -28,10 +31,19 @@ public:
     static QByteArray waveFile(const QByteArray& pcm);
 
 private:
+    class Capture;
+
     static qsizetype bytesAt(int ms);
+    // Ends the recording from the event loop, once the input's call that ended it has returned; the first
+    // end asked for is the one.
+    void endLater(Error error, const QString& reason = QString());
+    void end(Error error, const QString& reason);
 
     // The recording held, as raw samples.
-    std::optional<QByteArray> m_recording;
-    // A recording is under way: the sound input cannot take a second one.
-    bool m_recordingNow = false;
+    std::optional<QByteArray> m_held;
+    // The recording under way.
+    std::unique_ptr<Capture> m_capture;
+    bool m_ending = false;
+    // Bumped by every recording, so that an end queued for an earlier one is dropped.
+    quint64 m_generation = 0;
 };

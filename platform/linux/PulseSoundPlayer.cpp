@@ -9,6 +9,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,8 +69,8 @@ private:
     QByteArray m_name;
 };
 
-PulseSoundPlayer::PulseSoundPlayer(QString alertSound)
-    : m_alertSound(std::move(alertSound)), m_worker([this] { run(); }) {}
+PulseSoundPlayer::PulseSoundPlayer(QString alertSound, QObject* parent)
+    : SoundPlayer(parent), m_alertSound(std::move(alertSound)), m_worker([this] { run(); }) {}
 
 PulseSoundPlayer::~PulseSoundPlayer() {
     {
@@ -89,17 +90,18 @@ void PulseSoundPlayer::play(const QString& path) {
         sound = SoundFile::open(m_alertSound);
     }
     if (!sound) {
-        hand(nullptr);
+        hand(nullptr, path);
         QApplication::beep();
         return;
     }
-    hand(std::move(sound));
+    hand(std::move(sound), path);
 }
 
-void PulseSoundPlayer::hand(std::unique_ptr<SoundFile> sound) {
+void PulseSoundPlayer::hand(std::unique_ptr<SoundFile> sound, const QString& path) {
     {
         const std::lock_guard lock(m_mutex);
         m_next = std::move(sound);
+        m_nextPath = path;
         m_requested = true;
         m_interrupt = true;
     }
@@ -115,11 +117,12 @@ void PulseSoundPlayer::run() {
             return;
         }
         std::unique_ptr<SoundFile> sound = std::move(m_next);
+        const QString path = std::exchange(m_nextPath, QString());
         m_requested = false;
         m_interrupt = false;
         lock.unlock();
         if (sound) {
-            playThrough(*sound);
+            playThrough(*sound, path);
         }
         // Closed here rather than under the lock.
         sound.reset();
@@ -144,7 +147,7 @@ bool PulseSoundPlayer::waitForRequest(std::chrono::microseconds time) {
     return m_wake.wait_for(lock, time, [this] { return m_quit || m_requested; });
 }
 
-void PulseSoundPlayer::playThrough(SoundFile& sound) {
+void PulseSoundPlayer::playThrough(SoundFile& sound, const QString& path) {
     const pa_sample_spec spec = sound.spec();
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
@@ -157,7 +160,10 @@ void PulseSoundPlayer::playThrough(SoundFile& sound) {
                                       sound.name().constData(), &spec, nullptr, &buffer, &error);
     if (!stream) {
         // No server: this sound is silent, and the next one tries again.
-        qWarning("The sound server cannot be reached: %s", pa_strerror(error));
+        const QString reason = QStringLiteral("The sound server cannot be reached: ") +
+                               QString::fromLocal8Bit(pa_strerror(error));
+        qWarning("%s", qPrintable(reason));
+        Q_EMIT failed(path, reason);
         return;
     }
     std::vector<float> samples(
@@ -176,8 +182,8 @@ void PulseSoundPlayer::playThrough(SoundFile& sound) {
         const std::size_t bytes = static_cast<std::size_t>(frames) * sound.channels() * sizeof(float);
         // Blocks while the server's buffer is full, at most a chunk's time.
         if (pa_simple_write(stream, samples.data(), bytes, &error) < 0) {
-            qWarning("The sound server stopped playing: %s", pa_strerror(error));
             pa_simple_free(stream);
+            stoppedPlaying(path, error);
             return;
         }
         written += bytes;
@@ -192,8 +198,18 @@ void PulseSoundPlayer::playThrough(SoundFile& sound) {
     }
     if (cut) {
         pa_simple_flush(stream, &error);
-    } else {
-        pa_simple_drain(stream, &error);
+    } else if (pa_simple_drain(stream, &error) < 0) {
+        // The server went while the sound's tail was still in its buffer.
+        pa_simple_free(stream);
+        stoppedPlaying(path, error);
+        return;
     }
     pa_simple_free(stream);
+}
+
+void PulseSoundPlayer::stoppedPlaying(const QString& path, int error) {
+    const QString reason =
+        QStringLiteral("The sound server stopped playing: ") + QString::fromLocal8Bit(pa_strerror(error));
+    qWarning("%s", qPrintable(reason));
+    Q_EMIT failed(path, reason);
 }

@@ -1,5 +1,6 @@
 #include "AudioCapture.h"
 #include "DesktopSound.h"
+#include "PlainEventLoop.h"
 #include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
 #include "QtSpeech.h"
@@ -130,15 +131,22 @@ TEST_P(SoundPlayerTest, AFileThatCannotBePlayedGivesTheAlertSound) {
     unknownCodec[20] = '\x34';
     unknownCodec[21] = '\x12';
     ASSERT_NO_FATAL_FAILURE(writeBytes(path("codec.wav"), unknownCodec));
-    // Heard while the thread is blocked, as in a ring's wait: nothing waits for the event loop.
     const auto player = this->player();
+    // A file that is no sound is not the sound server failing.
+    QStringList failures;
+    QObject context;
+    QObject::connect(player.get(), &SoundPlayer::failed, &context,
+                     [&](const QString& file, const QString& reason) {
+                         failures << file + QStringLiteral(": ") + reason;
+                     });
     for (const char* file : {"text.wav", "missing.wav", "cut.wav", "header.wav", "broken.wav", "codec.wav"}) {
         SCOPED_TRACE(file);
         const qsizetype start = mark();
         player->play(path(file));
-        QThread::msleep(1000);
+        runFor(1000);
         EXPECT_GT(rms(since(start)), audible);
     }
+    EXPECT_EQ(failures, QStringList());
 }
 
 using DesktopSoundTest = Heard;
@@ -195,7 +203,7 @@ TEST_F(DesktopSoundTest, EveryWaveEncodingIsHeardAtItsOwnLevel) {
 
 using SpeechTest = Heard;
 
-TEST_F(SpeechTest, SpeaksTheTextBeforeItReturnsWithoutRunningTheEventLoop) {
+TEST_F(SpeechTest, SpeaksTheTextWhileTheEventLoopRunsAndSaysSoOnceItWasHeard) {
     std::unique_ptr<Voice> voice;
     try {
         voice = QtSpeech().createVoice();
@@ -205,21 +213,27 @@ TEST_F(SpeechTest, SpeaksTheTextBeforeItReturnsWithoutRunningTheEventLoop) {
     int fired = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&fired] { ++fired; });
-    timer.start(1);
+    timer.start(10);
+    QSignalSpy spoken(voice.get(), &Voice::spoken);
+    QSignalSpy failed(voice.get(), &Voice::failed);
 
     const qsizetype start = mark();
     voice->speak(QStringLiteral("Mathematics lesson begins"));
-    EXPECT_EQ(fired, 0) << "the event loop ran while the text was spoken";
-    EXPECT_GT(rms(since(start)), audible) << "nothing was heard";
+    EXPECT_EQ(spoken.size() + failed.size(), 0) << "answered inside speak()";
+    ASSERT_TRUE(runUntil([&] { return !spoken.isEmpty() || !failed.isEmpty(); }, 20000)) << "no answer";
+    const qsizetype answered = mark();
+    EXPECT_EQ(failed.size(), 0) << failed.first().at(0).toString().toStdString();
+    EXPECT_EQ(spoken.size(), 1);
+    std::vector<double> beforeAnswer = since(start);
+    beforeAnswer.resize(static_cast<std::size_t>(answered - start));
+    EXPECT_GT(rms(beforeAnswer), audible) << "nothing was heard before spoken()";
+    EXPECT_GT(fired, 10) << "the event loop stood still while the text was spoken";
 
     // Past what may still be on its way through the sound server, the voice has fallen silent.
-    QThread::msleep(100);
-    const qsizetype returned = mark();
-    QThread::msleep(300);
-    EXPECT_LT(rms(since(returned)), audible) << "Speak returned while the text was still spoken";
-
-    QCoreApplication::processEvents();
-    EXPECT_GT(fired, 0) << "the timer never fires, so it cannot show that no event loop ran";
+    runFor(100);
+    const qsizetype after = mark();
+    runFor(300);
+    EXPECT_LT(rms(since(after)), audible) << "spoken() came while the text was still spoken";
 }
 
 TEST_F(SpeechTest, EveryShortActivityIsHeard) {
@@ -229,32 +243,74 @@ TEST_F(SpeechTest, EveryShortActivityIsHeard) {
         SCOPED_TRACE(text);
         const qsizetype start = mark();
         try {
-            speech.createVoice()->speak(QString::fromUtf8(text));
+            const std::unique_ptr<Voice> voice = speech.createVoice();
+            QSignalSpy spoken(voice.get(), &Voice::spoken);
+            QSignalSpy failed(voice.get(), &Voice::failed);
+            voice->speak(QString::fromUtf8(text));
+            ASSERT_TRUE(runUntil([&] { return !spoken.isEmpty() || !failed.isEmpty(); }, 20000));
+            EXPECT_EQ(failed.size(), 0) << "not spoken: " << failed.first().at(0).toString().toStdString();
         } catch (const SpeechError& error) {
-            ADD_FAILURE() << "not spoken: " << error.what();
+            ADD_FAILURE() << "no voice: " << error.what();
         }
+        EXPECT_GT(rms(since(start)), audible);
+    }
+}
+
+// An announcement's voice may still live when the next ring makes its own, and go after it.
+TEST_F(SpeechTest, AVoiceMadeWhileAnotherLivesStillSpeaksOnceThatOneHasGone) {
+    QtSpeech speech;
+    auto speakAndWait = [](Voice& voice, const char* text) {
+        QSignalSpy spoken(&voice, &Voice::spoken);
+        QSignalSpy failed(&voice, &Voice::failed);
+        voice.speak(QString::fromUtf8(text));
+        if (!runUntil([&] { return !spoken.isEmpty() || !failed.isEmpty(); }, 20000)) {
+            return QStringLiteral("no answer");
+        }
+        return failed.isEmpty() ? QString() : failed.first().at(0).toString();
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<Voice> first = speech.createVoice();
+        EXPECT_EQ(speakAndWait(*first, "Assembly"), QString());
+        const std::unique_ptr<Voice> second = speech.createVoice();
+        first.reset();
+        const qsizetype start = mark();
+        EXPECT_EQ(speakAndWait(*second, "Lunch break begins"), QString());
         EXPECT_GT(rms(since(start)), audible);
     }
 }
 
 using MediaPlayerTest = Heard;
 
+// Opens the file and waits for the answer: an empty text once opened, else the media system's.
+QString openAndWait(QtMediaPlayer& media, const QString& path) {
+    QSignalSpy opened(&media, &MediaPlayer::opened);
+    QSignalSpy failed(&media, &MediaPlayer::failed);
+    media.open(path);
+    if (!opened.isEmpty() || !failed.isEmpty()) {
+        return QStringLiteral("answered inside open()");
+    }
+    if (!runUntil([&] { return !opened.isEmpty() || !failed.isEmpty(); }, 15000)) {
+        return QStringLiteral("no answer");
+    }
+    return failed.isEmpty() ? QString() : failed.first().at(0).toString();
+}
+
 void openAndPlay(QtMediaPlayer& media, const QString& path) {
-    media.setFileName(path);
-    media.open();
+    ASSERT_EQ(openAndWait(media, path), QString());
     media.play();
 }
 
-TEST_F(MediaPlayerTest, AnnouncementPlaysOnThroughAFiveSecondBlockedWait) {
+TEST_F(MediaPlayerTest, ALongAnnouncementIsStillHeardFiveSecondsOn) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("long.mp3"), 523.0, 10.0));
     QtMediaPlayer media;
-    openAndPlay(media, path("long.mp3"));
-    QThread::msleep(5000);
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(media, path("long.mp3")));
+    runFor(5000);
     const qsizetype start = mark();
-    QThread::msleep(1000);
+    runFor(1000);
     const std::vector<double> sound = since(start);
 
-    EXPECT_GT(rms(sound), audible) << "the announcement stopped during the blocked wait";
+    EXPECT_GT(rms(sound), audible) << "the announcement stopped";
     EXPECT_NEAR(dominantFrequency(sound, 200.0, 2000.0, rate), 523.0, 3.0);
 }
 
@@ -262,56 +318,74 @@ TEST_F(MediaPlayerTest, OpeningAnotherFilePlaysOnlyThatOneAndCloseSilencesIt) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("first.mp3"), 440.0, 10.0));
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("second.mp3"), 880.0, 10.0));
     QtMediaPlayer media;
-    openAndPlay(media, path("first.mp3"));
-    QThread::msleep(500);
-    openAndPlay(media, path("second.mp3"));
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(media, path("first.mp3")));
+    runFor(500);
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(media, path("second.mp3")));
     const qsizetype start = mark();
-    QThread::msleep(1000);
+    runFor(1000);
     const std::vector<double> sound = since(start);
     EXPECT_GT(powerShare(sound, 880.0, rate), 0.9);
     EXPECT_LT(powerShare(sound, 440.0, rate), 0.01) << "the first file still plays";
 
     media.close();
-    QThread::msleep(300);
+    runFor(300);
     const qsizetype closed = mark();
-    QThread::msleep(500);
+    runFor(500);
     EXPECT_LT(rms(since(closed)), audible) << "the file plays on after Close";
 }
 
 TEST_F(MediaPlayerTest, PlayStartsAgainFromTheBeginningAfterTheEnd) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("short.mp3"), 440.0, 1.0));
     QtMediaPlayer media;
-    openAndPlay(media, path("short.mp3"));
-    QThread::msleep(1500);
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(media, path("short.mp3")));
+    runFor(1500);
     media.play();
     const qsizetype start = mark();
-    QThread::msleep(500);
+    runFor(500);
     EXPECT_GT(rms(since(start)), audible);
 }
 
-TEST_F(MediaPlayerTest, AFileThatIsNoMediaThrowsTheMediaSystemsText) {
+TEST_F(MediaPlayerTest, AFileThatIsNoMediaFailsWithTheMediaSystemsText) {
     ASSERT_NO_FATAL_FAILURE(writeBytes(path("text.mp3"), "not a sound\n"));
     // GStreamer's first report; the "Internal data stream error." after it says nothing of the cause.
     const struct {
-        const char* file;
+        QString file;
         const char* message;
-    } cases[] = {{"text.mp3", "Could not determine type of stream."}, {"missing.mp3", "Resource not found."}};
+    } cases[] = {{path("text.mp3"), "Could not determine type of stream."},
+                 {path("missing.mp3"), "Resource not found."},
+                 {QString(), "No file name was given."}};
     QtMediaPlayer media;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        media.setFileName(path(c.file));
-        try {
-            media.open();
-            ADD_FAILURE() << "opened";
-        } catch (const MediaDeviceError& error) {
-            EXPECT_EQ(error.message(), QLatin1String(c.message));
-            EXPECT_EQ(error.typeName(), QStringLiteral("EMCIDeviceError"));
-        }
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(openAndWait(media, c.file), QLatin1String(c.message));
+        EXPECT_THROW(media.play(), MediaDeviceError);
     }
     // A failed file leaves nothing behind that spoils the next one.
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("good.mp3"), 440.0, 1.0));
-    media.setFileName(path("good.mp3"));
-    EXPECT_NO_THROW(media.open());
+    EXPECT_EQ(openAndWait(media, path("good.mp3")), QString());
+}
+
+// An open that a close or another open overtook is not answered: its answer would be taken for the next.
+TEST_F(MediaPlayerTest, AnOpenOvertakenByCloseOrAnotherOpenIsNeverAnswered) {
+    ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("first.mp3"), 440.0, 1.0));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path("text.mp3"), "not a sound\n"));
+    QtMediaPlayer media;
+    QSignalSpy opened(&media, &MediaPlayer::opened);
+    QSignalSpy failed(&media, &MediaPlayer::failed);
+    for (const char* file : {"first.mp3", "text.mp3"}) {
+        SCOPED_TRACE(file);
+        media.open(path(file));
+        media.close();
+        runFor(1500);
+        EXPECT_EQ(opened.size() + failed.size(), 0);
+    }
+
+    media.open(path("text.mp3"));
+    media.open(path("first.mp3"));
+    EXPECT_TRUE(runUntil([&] { return !opened.isEmpty(); }, 10000));
+    runFor(1000);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(failed.size(), 0) << "the file overtaken was answered";
 }
 
 QIcon filledIcon(Qt::GlobalColor color) {

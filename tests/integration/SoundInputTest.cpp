@@ -1,4 +1,5 @@
 #include "Microphone.h"
+#include "PlainEventLoop.h"
 #include "QtWaveRecorder.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -68,7 +70,7 @@ protected:
 
 TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmWaveFile) {
     ASSERT_EQ(microphone.play(target("tone.wav")), QString());
-    // Input typed meanwhile waits for the end of the recording; timers and painting go on.
+    // The program goes on while it records: what is typed meanwhile arrives, timers fire.
     QLineEdit edit;
     edit.show();
     edit.activateWindow();
@@ -80,24 +82,30 @@ TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmW
 
     std::vector<int> positions;
     double loudest = 0;
-    QString typedDuring;
     std::optional<WaveRecorder::Error> second;
+    QSignalSpy finished(&recorder, &WaveRecorder::finished);
     QObject::connect(&recorder, &WaveRecorder::durationChanged, [&](int ms) {
         if (positions.empty()) {
-            QProcess::execute(str("xdotool"), {str("type"), str("--delay"), str("1"), str("abc")});
+            QProcess::startDetached(str("xdotool"), {str("type"), str("--delay"), str("1"), str("abc")});
             second = recorder.record(100) ? WaveRecorder::Error::NoError : recorder.error();
         }
         positions.push_back(ms);
-        typedDuring = edit.text();
     });
     QObject::connect(&recorder, &WaveRecorder::levelChanged,
                      [&](double level) { loudest = std::max(loudest, level); });
-    const bool recorded = recorder.record(7100);
-    ASSERT_TRUE(recorded) << recorder.errorString().toStdString();
-    const int ticksDuring = ticks;
-    EXPECT_GT(ticksDuring, 10);
-    EXPECT_EQ(typedDuring, QString()) << "no input is taken while recording";
-    QTRY_COMPARE_WITH_TIMEOUT(edit.text(), str("abc"), 5000);
+    ASSERT_TRUE(recorder.record(7100)) << recorder.errorString().toStdString();
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_TRUE(positions.empty()) << "recorded inside record()";
+    EXPECT_FALSE(recorder.save(target("early.wav"))) << "saved a recording still under way";
+    EXPECT_TRUE(runUntil([&] { return edit.text() == str("abc"); }, 5000))
+        << "typing waited for the recording";
+    EXPECT_TRUE(finished.isEmpty()) << "the recording ended before the typing could show";
+    ASSERT_TRUE(runUntil([&] { return !finished.isEmpty(); }, 20000)) << "the recording never ended";
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(finished.first().at(0).toBool()) << recorder.errorString().toStdString();
+    EXPECT_EQ(recorder.error(), WaveRecorder::Error::NoError);
+    EXPECT_GT(ticks, 10);
 
     ASSERT_FALSE(positions.empty());
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
@@ -107,10 +115,12 @@ TEST_F(SoundInput, RecordsTheMicrophonesToneForSevenPointOneSecondsAndSavesAPcmW
 
     const QString file = target("announcement.wav");
     ASSERT_TRUE(recorder.save(file)) << recorder.errorString().toStdString();
-    // The next recording replaces this one.
+    // The next recording replaces this one; with nothing to record it is held at once.
     ASSERT_TRUE(recorder.record(0));
     ASSERT_TRUE(recorder.save(target("next.wav")));
     EXPECT_EQ(soxi("-s", target("next.wav")), str("0"));
+    ASSERT_TRUE(runUntil([&] { return finished.size() == 2; }, 1000));
+    EXPECT_TRUE(finished.last().at(0).toBool());
 
     EXPECT_EQ(soxi("-t", file), str("wav"));
     EXPECT_EQ(soxi("-e", file), str("Signed Integer PCM"));
@@ -160,10 +170,14 @@ TEST(NoSoundInput, RecordingFailsAndWhatBeganIsStillSaved) {
     bool progressed = false;
     QObject::connect(&recorder, &WaveRecorder::durationChanged, [&] { progressed = true; });
     QObject::connect(&recorder, &WaveRecorder::levelChanged, [&] { progressed = true; });
+    QSignalSpy finished(&recorder, &WaveRecorder::finished);
     EXPECT_FALSE(recorder.record(7100));
     EXPECT_EQ(recorder.error(), WaveRecorder::Error::InputFailed);
     EXPECT_EQ(recorder.errorString(), str("there is no sound input"));
+    EXPECT_FALSE(recorder.isRecording());
+    runFor(500);
     EXPECT_FALSE(progressed);
+    EXPECT_TRUE(finished.isEmpty()) << "a recording that never began was said to end";
     QTemporaryDir dir;
     EXPECT_TRUE(recorder.save(dir.filePath(str("empty.wav"))));
     EXPECT_EQ(soxi("-s", dir.filePath(str("empty.wav"))), str("0"));
