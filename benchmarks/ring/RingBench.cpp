@@ -118,14 +118,16 @@ StallRun stallRun(int ringsEach, int idleSeconds) {
     const QDate monday(2026, 12, 14);
     const QTime first(8, 0);
     const int rings = ringsEach * static_cast<int>(std::size(kAnnouncements));
+    // One text for every ring, which flite's voice speaks: one it cannot stream sends the voice on to a
+    // fresh engine, a fallback rather than a ring's own path.
     for (int k = 0; k < rings; ++k) {
         const Announcement& announcement =
             kAnnouncements[static_cast<std::size_t>(k) % std::size(kAnnouncements)];
         if (!folder.addSession(QStringLiteral("MON"),
                                first.addSecs(60 * k).toString(QStringLiteral("HH:mm:ss")),
-                               QStringLiteral("Assembly in the hall, session %1").arg(k),
-                               QStringLiteral("DoorBell1"), QString::fromLatin1(announcement.media),
-                               QStringLiteral("DoorBell2"), QString::fromLatin1(announcement.file))) {
+                               QStringLiteral("Assembly in the hall"), QStringLiteral("DoorBell1"),
+                               QString::fromLatin1(announcement.media), QStringLiteral("DoorBell2"),
+                               QString::fromLatin1(announcement.file))) {
             run.problem = folder.problem();
             return run;
         }
