@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Errors.h"
+#include "FileNameRules.h"
 #include "MediaPlayer.h"
 #include "SoundPlayer.h"
 #include "Speech.h"
@@ -15,8 +16,9 @@ const QString kToneExtension = QStringLiteral(".wav");
 // The step waits for a player's signal rather than for a time.
 constexpr int kUntilSignalled = -1;
 
-bool fileExists(const QString& path) {
-    return QFileInfo(path).isFile();
+// A name from the timetable names a file inside the folder, or none: never one elsewhere.
+bool fileExists(const QString& folder, const QString& name, const QString& extension) {
+    return isPlainFileName(name, extension) && QFileInfo(folder + name + extension).isFile();
 }
 
 } // namespace
@@ -228,7 +230,7 @@ void Announcer::playFile(const QString& name) {
         return;
     }
     const QString path = m_folder + name;
-    if (!fileExists(path)) {
+    if (!fileExists(m_folder, name, QString())) {
         showNotice(QStringLiteral("file ") + name + QStringLiteral(" not found."));
         return;
     }
@@ -244,7 +246,7 @@ void Announcer::playMp3(const QString& name) {
     if (name.isEmpty()) {
         return;
     }
-    if (!fileExists(m_folder + name)) {
+    if (!fileExists(m_folder, name, QString())) {
         m_errors << QStringLiteral("file ") + name + QStringLiteral(" not found.");
         return;
     }
@@ -260,7 +262,7 @@ void Announcer::playTone(const QString& tone) {
         return;
     }
     const QString path = m_folder + name + kToneExtension;
-    if (!fileExists(path)) {
+    if (!fileExists(m_folder, name, kToneExtension)) {
         showNotice(QStringLiteral("file ") + name + kToneExtension + QStringLiteral(" not found."));
         return;
     }

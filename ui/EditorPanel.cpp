@@ -3,6 +3,7 @@
 #include "DayFilterModel.h"
 #include "Dialogs.h"
 #include "Errors.h"
+#include "FileNameRules.h"
 #include "FormComboBox.h"
 #include "HandlerGuard.h"
 #include "MediaChoice.h"
@@ -515,8 +516,11 @@ void EditorPanel::filterByDayBox() {
 
 void EditorPanel::tryTone(int column) {
     const QString value = m_current >= 0 ? m_model.fieldText(sourceRow(m_current), column) : QString();
-    // No test and no message: a name that cannot be played gives the default sound.
-    m_sound.play(m_folder + value + QStringLiteral(".wav"));
+    // No test and no message: a name that cannot be played gives the default sound. One that reaches
+    // outside the folder is not opened at all, and gives it too.
+    const QString extension = QStringLiteral(".wav");
+    m_sound.play(value.isEmpty() || isPlainFileName(value, extension) ? m_folder + value + extension
+                                                                      : QString());
 }
 
 void EditorPanel::tryOpeningTone() {

@@ -4,6 +4,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,35 @@ TEST_F(AnnouncementTest, DirectoryNamedLikeAToneIsNotATone) {
     ASSERT_TRUE(QDir(h.store.dir()).mkdir(str("Gong.wav")));
     EXPECT_EQ(ring({.tone1 = "Gong", .media = "", .tone2 = ""}),
               (QStringList{notice("file Gong.wav not found."), str("popup")}));
+}
+
+// A name is a file inside the program's folder: one reaching elsewhere is told as missing and never
+// opened, though what it names is there.
+TEST_F(AnnouncementTest, NamesReachingOutsideTheFolderAreMissingAndNeverOpened) {
+    ASSERT_TRUE(QDir(h.store.dir()).mkdir(str("sub")));
+    for (const char* name : {"sub/inner.wav", "sub/inner.mp3"}) {
+        QFile file(h.store.dir() + str(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // Back into this very folder, through its parent.
+    const QByteArray around = (str("../") + QDir(h.store.dir()).dirName() + str("/DoorBell1")).toUtf8();
+    const QStringList wav =
+        ring({.tone1 = around.constData(), .media = "W", .wav = "sub/inner.wav", .tone2 = "..\\notify"});
+    const QByteArray aroundMissing = QByteArray("file ") + around + QByteArray(".wav not found.");
+    EXPECT_EQ(wav, (QStringList{notice(aroundMissing.constData()), notice("file sub/inner.wav not found."),
+                                notice("file ..\\notify.wav not found."), str("popup")}));
+    EXPECT_TRUE(h.sound.paths.isEmpty()) << h.sound.paths.join(str(", ")).toStdString();
+}
+
+TEST_F(AnnouncementTest, AnMp3OutsideTheFolderIsSilentAndNeverOpened) {
+    ASSERT_TRUE(QDir(h.store.dir()).mkdir(str("sub")));
+    QFile file(h.store.dir() + str("sub/inner.mp3"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(ring({.tone1 = "", .media = "M", .mp3 = "sub/inner.mp3", .tone2 = ""}),
+              QStringList{str("popup")});
+    const std::vector<RingRecord> history = h.bell->store().history();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].detail, str("nothing played; error: file sub/inner.mp3 not found."));
 }
 
 TEST_F(AnnouncementTest, RingAnnouncesTheSessionThatBeganNotTheNextOne) {

@@ -621,6 +621,7 @@ TEST_F(EditModeTest, UpAndDownStopAtTheEnds) {
 TEST_F(EditModeTest, ToneTrialsPlayFromTheProgramsFolderAndTheTextTrialSpeaks) {
     h.store.exec(str("UPDATE jadual SET Tone1 = '', Tone2 = ' HandBell1', TXT = '  Hello there ' "
                      "WHERE SesStart = '08:40:00'"));
+    h.store.exec(str("UPDATE jadual SET Tone2 = '../DoorBell1' WHERE SesStart = '08:00:00'"));
     h.window.reset();
     start();
     enterEditMode();
@@ -628,8 +629,10 @@ TEST_F(EditModeTest, ToneTrialsPlayFromTheProgramsFolderAndTheTextTrialSpeaks) {
     click("BitBtn4");
     nav(Nav::Prior);
     click("BitBtn3");
+    click("BitBtn4");
+    // A name reaching outside the folder is not opened: the player is given none, and sounds its alert.
     EXPECT_EQ(h.sound.paths, QStringList({h.store.dir() + str(".wav"), h.store.dir() + str(" HandBell1.wav"),
-                                          h.store.dir() + str("DoorBell1.wav")}));
+                                          h.store.dir() + str("DoorBell1.wav"), QString()}));
 
     nav(Nav::Next);
     click("BitBtn9");
