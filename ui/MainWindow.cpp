@@ -193,13 +193,14 @@ void MainWindow::showFailedDay(const QString& message) {
     m_timetable.clear();
     m_editor->showRow(-1);
     showNextSession();
-    // Nobody waits at a bell PC: the notice stays open while the bell tries again.
-    m_services.dialogs.showNotice(m_guard.title(), withClosingPeriod(message));
     if (!m_failureShown) {
         // Whatever failed, the bell can be seen, ended and started again once its file is in place.
         m_failureShown = true;
         showOnTheDesktop();
     }
+    // Nobody waits at a bell PC: the notice stays open while the bell tries again. Shown after the
+    // window, it belongs to it from the start.
+    m_services.dialogs.showNotice(m_guard.title(), withClosingPeriod(message));
 }
 
 void MainWindow::askPassword() {
