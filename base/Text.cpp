@@ -19,3 +19,13 @@ QString withClosingPeriod(const QString& message) {
     }
     return message;
 }
+
+QString oneLine(const QString& text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar lineBreak :
+         {QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+        line.replace(lineBreak, QLatin1Char(' '));
+    }
+    return line;
+}

@@ -29,6 +29,12 @@ QStringList nameFilters(const QString& filter) {
     return filters;
 }
 
+// Every text a box shows is plain: a name or message holding markup is shown as typed, and never
+// makes the box load what the markup names.
+void showPlain(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+}
+
 bool isBox(const QWidget* widget) {
     return qobject_cast<const QDialog*>(widget) != nullptr;
 }
@@ -89,6 +95,7 @@ QtDialogs::~QtDialogs() {
 
 void QtDialogs::showMessage(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Information, title, shown(text), QMessageBox::Ok);
+    showPlain(box);
     execAboveTheProgram(box);
 }
 
@@ -97,6 +104,7 @@ void QtDialogs::showNotice(const QString& title, const QString& text) {
     QPointer<QMessageBox> notice = m_notices.value(key);
     if (!notice) {
         notice = new QMessageBox(QMessageBox::Information, title, shown(text), QMessageBox::Ok);
+        showPlain(*notice);
         notice->setAttribute(Qt::WA_DeleteOnClose);
         notice->setWindowModality(Qt::NonModal);
         m_notices.insert(key, notice);
@@ -130,6 +138,7 @@ bool QtDialogs::eventFilter(QObject* watched, QEvent* event) {
 
 void QtDialogs::showError(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Critical, title, shown(text), QMessageBox::Ok);
+    showPlain(box);
     execAboveTheProgram(box);
 }
 
@@ -146,6 +155,7 @@ std::optional<QString> QtDialogs::askPassword(const QString& title, const QStrin
 
 bool QtDialogs::confirm(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, shown(text), QMessageBox::Ok | QMessageBox::Cancel);
+    showPlain(box);
     box.setDefaultButton(QMessageBox::Ok);
     return execAboveTheProgram(box) == QMessageBox::Ok;
 }

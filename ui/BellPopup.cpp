@@ -166,7 +166,8 @@ void BellPopup::showShopReferral() {
 }
 
 void BellPopup::showActivityInMarquee() {
-    m_ui->Label1->setText(trimmed(m_ui->edtLastActivity->text()));
+    // The bar has one line: an activity typed over several shows them side by side.
+    m_ui->Label1->setText(oneLine(trimmed(m_ui->edtLastActivity->text())));
     m_ui->Label1->adjustSize();
 }
 

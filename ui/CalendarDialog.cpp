@@ -1,6 +1,7 @@
 #include "CalendarDialog.h"
 
 #include "MarkedDaysModel.h"
+#include "PlainText.h"
 #include "RecordList.h"
 #include "StoreSchema.h"
 #include "Text.h"
@@ -33,7 +34,7 @@ QTextCharFormat markedFormat(const CalendarEntry& entry) {
     format.setFontWeight(QFont::Bold);
     format.setBackground(off ? kOffBackground : kCodeBackground);
     format.setForeground(off ? kOffText : kCodeText);
-    format.setToolTip(describe(entry));
+    format.setToolTip(plainToolTip(describe(entry)));
     return format;
 }
 

@@ -1,5 +1,7 @@
 #include "HistoryModel.h"
 
+#include "PlainText.h"
+
 #include <QStringList>
 
 void HistoryModel::setRecords(std::vector<RingRecord> records) {
@@ -26,7 +28,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     }
     // A detail may hold a whole error message, longer than its column is wide.
     if (role == Qt::ToolTipRole && index.column() == Detail && !r.detail.isEmpty()) {
-        return r.detail;
+        return plainToolTip(r.detail);
     }
     if (role != Qt::DisplayRole) {
         return {};
@@ -45,7 +47,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     case LateMs:
         return r.lateMs;
     case Detail:
-        return r.detail;
+        return plainToolTip(r.detail);
     default:
         return {};
     }

@@ -1,5 +1,7 @@
 #include "MarkedDaysModel.h"
 
+#include "PlainText.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -37,7 +39,7 @@ QVariant MarkedDaysModel::data(const QModelIndex& index, int role) const {
         }
     }
     if (role == Qt::ToolTipRole && index.column() == Note && !e.note.isEmpty()) {
-        return e.note;
+        return plainToolTip(e.note);
     }
     return {};
 }

@@ -14,6 +14,12 @@ TEST(Text, TrimRemovesBlanksAndControlCharacters) {
     EXPECT_EQ(trimmed(QStringLiteral("   ")), QString());
 }
 
+TEST(Text, OneLineTurnsEachLineBreakIntoABlank) {
+    EXPECT_EQ(oneLine(QStringLiteral("Period 1\r\nMaths\rand\nScience\u2028now\u2029end")),
+              QStringLiteral("Period 1 Maths and Science now end"));
+    EXPECT_EQ(oneLine(QStringLiteral("a\n\nb")), QStringLiteral("a  b"));
+}
+
 TEST(ErrorBox, PeriodIsAddedOnlyAfterACharacterThatSortsAfterIt) {
     FakeDialogs dialogs;
     showErrorBox(dialogs, QStringLiteral("Vesmora"), QStringLiteral("dbVesmora: Database open error"));
