@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Text.h"
 #include "WebView.h"
+#include "WholeText.h"
 #include "WindowPlacement.h"
 #include "ui_BellPopup.h"
 
@@ -58,6 +59,18 @@ BellPopup::BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const H
         big.setPixelSize(19);
         bold->setFont(big);
     }
+    // The left panel is as wide as its box needs; the next session's panel takes the width left.
+    const int lastWidth = m_ui->edtLastSession->width();
+    const int panelWidth = m_ui->pnlKiriAtas->minimumWidth();
+    m_timeBoxes.push_back({m_ui->edtLastSession, lastWidth, [this, lastWidth, panelWidth](int width) {
+                               m_ui->pnlKiriAtas->setFixedWidth(panelWidth + width - lastWidth);
+                           }});
+    const int nextWidth = m_ui->edtNextSession->width();
+    const int activityLeft = m_ui->edtNextActivity->x();
+    m_timeBoxes.push_back({m_ui->edtNextSession, nextWidth, [this, nextWidth, activityLeft](int width) {
+                               m_ui->edtNextActivity->move(activityLeft + width - nextWidth,
+                                                           m_ui->edtNextActivity->y());
+                           }});
     // A tool window, as the main window is: the program keeps out of the taskbar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
 
@@ -140,6 +153,16 @@ void BellPopup::handOver(const QString& lastSession, const QString& lastActivity
     m_ui->edtLastActivity->setText(lastActivity);
     m_ui->edtNextSession->setText(nextSession);
     m_ui->edtNextActivity->setText(nextActivity);
+    fitTimes();
+}
+
+void BellPopup::fitTimes() {
+    for (const TimeBox& time : m_timeBoxes) {
+        const int width = widthForWholeText(*time.box, time.designedWidth);
+        time.box->resize(width, time.box->height());
+        time.makeRoom(width);
+    }
+    fitLayout();
 }
 
 void BellPopup::showPage(const QUrl& address) {

@@ -10,12 +10,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class BellPopup;
 }
 class Clock;
 class QTimer;
+class QLineEdit;
 class WebView;
 class WebViewFactory;
 
@@ -92,6 +94,8 @@ private:
     void showShopReferral();
     void showPage(const QUrl& address);
     void showActivityInMarquee();
+    // The times' boxes as wide as their texts need, their panels with them; the marquee gives way.
+    void fitTimes();
     void fitLayout();
     void alignToWorkArea();
     void alignWithItsFrame();
@@ -110,4 +114,11 @@ private:
     QMargins m_placedFrame;
     int m_savedHeight = 0;
     QString m_pageAddress;
+    // A time's box as designed, and what moves or grows beside it when it is given a width.
+    struct TimeBox {
+        QLineEdit* box;
+        int designedWidth;
+        std::function<void(int)> makeRoom;
+    };
+    std::vector<TimeBox> m_timeBoxes;
 };

@@ -16,6 +16,7 @@
 #include "StoreSchema.h"
 #include "Text.h"
 #include "TrayController.h"
+#include "WholeText.h"
 #include "WindowPlacement.h"
 #include "ui_MainWindow.h"
 
@@ -89,6 +90,8 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     m_designedWidth = width();
     m_nextActivityWidth = ui->dbeNextActivity->width();
+    m_timeRow = {ui->edtLastSession->width(), ui->Label9->x(), ui->dbeNextSesStart->x(),
+                 ui->dbeNextSesStart->width(), ui->dbeNextActivity->x()};
     for (QWidget* control :
          std::initializer_list<QWidget*>{ui->bbtTimer, ui->bbtEXIT, ui->edtTrigger, ui->bbtMin}) {
         m_rightOfTopBar.emplace_back(control, control->x());
@@ -322,6 +325,21 @@ void MainWindow::showNextSession() {
     for (QLineEdit* box : {ui->dbeNextSesStart, ui->dbeNextActivity}) {
         box->setCursorPosition(0);
     }
+    fitTimes();
+}
+
+void MainWindow::fitTimes() {
+    const int lastWidth = widthForWholeText(*ui->edtLastSession, m_timeRow.lastWidth);
+    ui->edtLastSession->resize(lastWidth, ui->edtLastSession->height());
+    int shift = lastWidth - m_timeRow.lastWidth;
+    ui->Label9->move(m_timeRow.nextLabelLeft + shift, ui->Label9->y());
+    ui->dbeNextSesStart->move(m_timeRow.nextLeft + shift, ui->dbeNextSesStart->y());
+    const int nextWidth = widthForWholeText(*ui->dbeNextSesStart, m_timeRow.nextWidth);
+    ui->dbeNextSesStart->resize(nextWidth, ui->dbeNextSesStart->height());
+    shift += nextWidth - m_timeRow.nextWidth;
+    ui->dbeNextActivity->move(m_timeRow.activityLeft + shift, ui->dbeNextActivity->y());
+    // The activity gives up the width the times took.
+    keepTopBarInView();
 }
 
 void MainWindow::showRingStarted(const Session& session) {
@@ -329,6 +347,7 @@ void MainWindow::showRingStarted(const Session& session) {
     m_lastRing.lastActivity = trimmed(session.activity);
     ui->edtLastSession->setText(m_lastRing.lastSession);
     ui->edtLastActivity->setText(m_lastRing.lastActivity);
+    fitTimes();
     if (m_bell.dayOver()) {
         setWindowTitle(endOfDayCaption());
     }

@@ -108,6 +108,7 @@ private:
     void placeWindow(int height);
     // The top bar's right-hand controls stay in the window when it is narrower than designed.
     void keepTopBarInView();
+    void fitTimes();
     void placeWithItsFrame();
     void setProcessFormats();
     void connectToBell();
@@ -169,6 +170,10 @@ private:
     // The top bar's controls that keep their distance from its right edge, at their designed left edges.
     std::vector<std::pair<QWidget*, int>> m_rightOfTopBar;
     int m_nextActivityWidth = 0;
+    // The top bar's times as designed: each box grows to show its whole time, what follows moves right.
+    struct TimeRow {
+        int lastWidth, nextLabelLeft, nextLeft, nextWidth, activityLeft;
+    } m_timeRow{};
 
     // Set by "EXIT": the windows may close now.
     bool m_exiting = false;

@@ -558,6 +558,75 @@ INSTANTIATE_TEST_SUITE_P(
                      "PM 1:30:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The box draws its whole text: one too narrow scrolls it to the caret, so that where the caret stands
+// changes what is drawn.
+::testing::AssertionResult showsWhole(QWidget& window, const char* name) {
+    auto* box = window.findChild<QLineEdit*>(str(name));
+    if (!box || box->text().isEmpty()) {
+        return ::testing::AssertionFailure() << name << ": no box, or no text in it";
+    }
+    box->setCursorPosition(0);
+    const QImage fromTheStart = box->grab().toImage();
+    box->setCursorPosition(static_cast<int>(box->text().size()));
+    if (box->grab().toImage() != fromTheStart) {
+        return ::testing::AssertionFailure() << name << " cuts \"" << box->text().toStdString() << "\"";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Each control ends before the next begins, in the same parent.
+::testing::AssertionResult sideBySide(QWidget& window, std::initializer_list<const char*> names) {
+    const QWidget* before = nullptr;
+    for (const char* name : names) {
+        const QWidget* control = window.findChild<QWidget*>(str(name));
+        if (!control) {
+            return ::testing::AssertionFailure() << "no " << name;
+        }
+        if (before && before->geometry().right() >= control->geometry().left()) {
+            return ::testing::AssertionFailure() << before->objectName().toStdString() << " covers " << name;
+        }
+        before = control;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class WholeTimeTest : public ::testing::TestWithParam<RegionalCase> {};
+
+TEST_P(WholeTimeTest, TimesShowWholeAndNothingIsCovered) {
+    H h;
+    h.store.addSession(MON, str("10:30:00"), str("Period 4: History"));
+    h.store.addSession(MON, str("12:58:58"), str("Period 7: Physical Education"));
+    RecordingMain& w = h.start(H::at(0, 10, 29, 59), GetParam().regional);
+    h.tickAt(H::at(0, 10, 30));
+    h.finishRings();
+    EXPECT_EQ(h.text("dbeNextSesStart"), str(GetParam().afternoon));
+    for (const char* box : {"edtLastSession", "dbeNextSesStart"}) {
+        EXPECT_TRUE(showsWhole(w, box));
+    }
+    EXPECT_TRUE(sideBySide(
+        w, {"Label2", "edtLastSession", "Label9", "dbeNextSesStart", "dbeNextActivity", "bbtTimer"}));
+    BellPopup* popup = w.ringPopup();
+    ASSERT_TRUE(popup);
+    for (const char* box : {"edtLastSession", "edtNextSession"}) {
+        EXPECT_TRUE(showsWhole(*popup, box));
+    }
+    EXPECT_TRUE(sideBySide(*popup, {"Label2", "edtNextSession", "edtNextActivity"}));
+    EXPECT_TRUE(sideBySide(*popup, {"pnlKiriAtas", "Panel1", "pnlNext"}));
+    const QWidget* last = popup->findChild<QWidget*>(str("edtLastSession"));
+    EXPECT_LE(last->geometry().right(), last->parentWidget()->width() - 1) << "inside its panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindowTest, WholeTimeTest,
+    ::testing::Values(
+        RegionalCase{"TwelveHour", regional(false, false, false, "AM", "PM"), "", "12:58:58 PM"},
+        RegionalCase{"Malay", regional(false, false, false, "PG", "PTG"), "", "12:58:58 PTG"},
+        RegionalCase{"LongDesignators", regional(false, true, false, "vorm.", "nachm."), "",
+                     "12:58:58 nachm."},
+        RegionalCase{"DesignatorBefore", regional(false, false, true, "AM", "PM"), "", "PM 12:58:58"},
+        RegionalCase{"TwentyFourHour", regional(true, true, false, "", ""), "", "12:58:58"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MainWindowTest, MissingDatabaseIsToldAndTriedAgainEveryTenSeconds) {
     H h;
     h.store.addSession(MON, str("10:00:30"), str("Half past"));
