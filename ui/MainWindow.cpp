@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "EditorPanel.h"
+#include "EnabledLook.h"
 #include "ErrorBox.h"
 #include "Errors.h"
 #include "HistoryDialog.h"
@@ -105,6 +106,10 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     setUpEditMode();
     setUpDesktop();
 
+    // The next session stays out of reach of input, and is what a passer-by reads.
+    for (QWidget* box : std::initializer_list<QWidget*>{ui->dbeNextSesStart, ui->dbeNextActivity}) {
+        drawAsEnabled(*box, {QPalette::Text});
+    }
     // The clock takes no focus: a caret blinking in it would wake the program five times a second.
     ui->edtTrigger->setFocusPolicy(Qt::NoFocus);
     connect(ui->btnSesStartPos, &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 #include "TimetableGrid.h"
 
+#include "EnabledLook.h"
 #include "RecordList.h"
 
 #include <QEvent>
@@ -18,12 +19,9 @@ TimetableGrid::TimetableGrid(QWidget* parent) : QTableView(parent) {
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
         colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
     }
-    for (const QPalette::ColorRole role :
-         {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText,
-          QPalette::ButtonText, QPalette::Button, QPalette::WindowText, QPalette::Window}) {
-        colours.setBrush(QPalette::Disabled, role, colours.brush(QPalette::Active, role));
-    }
     setPalette(colours);
+    drawAsEnabled(*this, {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText,
+                          QPalette::ButtonText, QPalette::Button, QPalette::WindowText, QPalette::Window});
 }
 
 void TimetableGrid::changeEvent(QEvent* event) {

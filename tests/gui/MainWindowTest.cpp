@@ -181,6 +181,18 @@ TEST(MainWindowTest, GridInWatchModeIsReadableAndTakesNoClick) {
     EXPECT_EQ(w.editor().currentRow(), 1) << "the click chose no row";
 }
 
+TEST(MainWindowTest, NextSessionInWatchModeReadsAsWellAsEnabledText) {
+    H h;
+    addSchoolMonday(h.store);
+    RecordingMain& w = h.start(H::at(0, 8, 20));
+    for (const char* name : {"dbeNextSesStart", "dbeNextActivity"}) {
+        auto* box = w.findChild<QLineEdit*>(str(name));
+        ASSERT_FALSE(box->text().isEmpty()) << name;
+        EXPECT_FALSE(box->isEnabled()) << name << " takes no input";
+        EXPECT_GE(drawnText(box->grab().toImage(), box->rect().adjusted(3, 3, -3, -3)).contrast, 4.5) << name;
+    }
+}
+
 TEST(MainWindowTest, ClockShowsTheTimeOfDayOncePerSecond) {
     H h;
     h.start(H::at(0, 7, 0));
