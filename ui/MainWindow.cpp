@@ -90,6 +90,7 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     m_designedWidth = width();
+    m_caption = windowTitle();
     m_nextActivityWidth = ui->dbeNextActivity->width();
     m_timeRow = {ui->edtLastSession->width(), ui->Label9->x(), ui->dbeNextSesStart->x(),
                  ui->dbeNextSesStart->width(), ui->dbeNextActivity->x()};
@@ -173,6 +174,7 @@ void MainWindow::connectToBell() {
     connect(&m_bell, &Bell::nextChanged, this, noticing([this] {
         showSchedulerCursor();
         showNextSession();
+        showCaption();
     }));
     connect(&m_bell, &Bell::ringStarted, this,
             noticing([this](const Session& session, const Session&) { showRingStarted(session); }));
@@ -191,6 +193,7 @@ void MainWindow::showNewDay() {
     m_settingsPanel->readSavedSettings();
     m_timetable.load();
     m_lastRing = PopupTexts{};
+    m_lastRingEndedTheDay = false;
     ui->edtLastSession->clear();
     ui->edtLastActivity->clear();
     showDaySessions();
@@ -221,12 +224,19 @@ void MainWindow::showDaySessions() {
     ui->lblFilter->setText(m_bell.todayCode());
     if (m_bell.isWatching()) {
         m_editor->showDay(m_bell.todayCode());
-        if (m_bell.isDayOff()) {
-            setWindowTitle(endOfDayCaption());
-        }
     }
     showSchedulerCursor();
     showNextSession();
+}
+
+void MainWindow::showCaption() {
+    if (!m_bell.isWatching()) {
+        return;
+    }
+    // The end of the day lasts while nothing more rings: a new day, sessions added to come or a clock
+    // set back bring the program's own caption back.
+    const bool over = m_bell.isDayOff() || (m_lastRingEndedTheDay && m_bell.dayOver());
+    setWindowTitle(over ? endOfDayCaption() : m_caption);
 }
 
 void MainWindow::showOnTheDesktop() {
@@ -353,9 +363,8 @@ void MainWindow::showRingStarted(const Session& session) {
     ui->edtLastSession->setText(m_lastRing.lastSession);
     ui->edtLastActivity->setText(m_lastRing.lastActivity);
     fitTimes();
-    if (m_bell.dayOver()) {
-        setWindowTitle(endOfDayCaption());
-    }
+    m_lastRingEndedTheDay = m_bell.dayOver();
+    showCaption();
     showSchedulerCursor();
     showNextSession();
 }

@@ -109,6 +109,8 @@ private:
     // The top bar's right-hand controls stay in the window when it is narrower than designed.
     void keepTopBarInView();
     void fitTimes();
+    // The caption: the program's own, or the end of the day's once nothing more rings.
+    void showCaption();
     void placeWithItsFrame();
     void setProcessFormats();
     void connectToBell();
@@ -164,6 +166,8 @@ private:
     QPointer<HistoryDialog> m_historyWindow;
 
     int m_designedWidth = 0;
+    QString m_caption;
+    bool m_lastRingEndedTheDay = false;
     int m_wantedHeight = 0;
     // The frame the window was last placed with; the window manager's frame comes once it is mapped.
     QMargins m_placedFrame;

@@ -453,9 +453,36 @@ TEST(MainWindowTest, MidnightSelectsTheNewDayAndRingsItsFirstSecond) {
     EXPECT_EQ(w.rings[1].lastSession, str("12:00:00 AM"));
     EXPECT_EQ(h.text("dbeNextActivity"), str("Tuesday only"));
     EXPECT_TRUE(w.isVisible()) << "shown again, HIDE being \"N\"";
-    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption()) << "the caption is not reset";
+    EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01")) << "a new day with sessions to come";
     h.runUntil(H::at(1, 12, 0));
     EXPECT_EQ(h.rungActivities(), (Activities{str("Science"), str("Midnight"), str("Tuesday only")}));
+}
+
+// The end of the day lasts only while nothing more is to ring that day.
+TEST(MainWindowTest, EndOfDayCaptionGoesWhenSessionsAreToComeAgain) {
+    H h;
+    h.store.addSession(str("SUN"), str("23:59:50"), str("Night watch"));
+    h.store.addSession(MON, str("00:00:20"), str("Early"));
+    h.store.addSession(MON, str("07:15:00"), str("Assembly"));
+    RecordingMain& w = h.start(H::at(-1, 23, 59, 40));
+    h.runUntil(H::at(-1, 23, 59, 51));
+    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption());
+    h.runUntil(H::at(0, 0, 0, 21));
+    EXPECT_EQ(h.rungActivities(), (Activities{str("Night watch"), str("Early")}));
+    EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01")) << "07:15 is still to come";
+
+    h.runUntil(H::at(0, 7, 15, 1));
+    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption());
+    h.tickAt(H::at(0, 7, 0));
+    EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01")) << "the clock set back before 07:15";
+    h.runUntil(H::at(0, 7, 15, 1));
+    EXPECT_EQ(w.windowTitle(), MainWindow::endOfDayCaption());
+
+    // A session added elsewhere for later today.
+    h.store.addSession(MON, str("09:00:00"), str("Period 1"));
+    h.tickAt(H::at(0, 7, 15, 2));
+    EXPECT_EQ(h.text("dbeNextActivity"), str("Period 1"));
+    EXPECT_EQ(w.windowTitle(), str("Vesmora v3.01")) << "a session added to come";
 }
 
 TEST(MainWindowTest, SkippedMidnightStillRenewsTheDay) {
