@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -505,6 +506,16 @@ void EditorPanel::showDay(const QString& code) {
     const QScopedValueRollback following(m_following, true);
     m_days.setDay(code);
     showRow(0);
+}
+
+void EditorPanel::showCodeInDayBox(const QString& code) {
+    const QSignalBlocker quiet(ui.cbDay);
+    const int listed = ui.cbDay->findText(code, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (listed >= 0) {
+        ui.cbDay->setCurrentIndex(listed);
+    } else {
+        ui.cbDay->setEditText(code);
+    }
 }
 
 void EditorPanel::filterByDayBox() {

@@ -52,6 +52,8 @@ public:
     void showRow(int row);
     // Shows the rows of the day's code from the first on, once a changed row is written.
     void showDay(const QString& code);
+    // The day box shows the code the rows are filtered by, and filters nothing anew.
+    void showCodeInDayBox(const QString& code);
     // Hands the controls' text over and writes a changed row, or drops an unchanged one. Throws when a
     // control's text or the row is refused; the row then stays as it is.
     void completeChange();

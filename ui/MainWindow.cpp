@@ -547,6 +547,7 @@ void MainWindow::toggleEditMode() {
         ui->pnlEditJadual->show();
         ui->DBNavigator1->show();
         ui->lblFilter->setText(m_bell.todayCode());
+        m_editor->showCodeInDayBox(m_bell.todayCode());
         placeWindow(kEditHeight);
         ui->pnlUpDown->show();
         ui->bbtEXIT->hide();

@@ -216,6 +216,23 @@ TEST_F(EditModeTest, TwoClicksOnTheTimerButtonComeBackToTodayAndTheNextSession) 
 
 // Leaving edit mode rings a session that started while the clock stood still, within the grace a late
 // tick has; one that started earlier, or rang before edit mode, stays as it is.
+TEST_F(EditModeTest, OnAnyDayTheDayBoxShowsTheCodeTheRowsAreFilteredBy) {
+    h.store.addSession(str("SUN"), str("09:00:00"), str("Sunday school"));
+    const struct {
+        int dayOffset;
+        const char* code;
+        int rows;
+    } days[] = {{2, "WED", 2}, {6, "SUN", 1}};
+    for (const auto& day : days) {
+        h.tickAt(H::at(day.dayOffset, 7, 0));
+        enterEditMode();
+        EXPECT_EQ(child<QComboBox>("cbDay")->currentText(), str(day.code));
+        EXPECT_EQ(filter(), str("TheDay=\"%1\"").arg(str(day.code)));
+        EXPECT_EQ(rows(), day.rows);
+        click("bbtTimer");
+    }
+}
+
 TEST_F(EditModeTest, LeavingEditModeRingsASessionThatJustStarted) {
     const struct {
         QTime enter, leave;
