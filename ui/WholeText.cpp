@@ -1,5 +1,6 @@
 #include "WholeText.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -18,8 +19,8 @@ int widthForWholeText(const QLineEdit& box, int leastWidth) {
         box.hasFrame() ? 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) : 0;
     const QMargins margins = box.textMargins();
     const int caret = style->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &box);
-    // One pixel more for the rounding of the text's natural width, and one the box keeps itself.
-    const int needed = box.fontMetrics().horizontalAdvance(box.text()) + 2 + caret + 2 * kLineEditMargin +
-                       margins.left() + margins.right() + frame;
+    // As the box lays its text out: the text's natural width rounded, and one pixel it keeps itself.
+    const int text = qRound(QFontMetricsF(box.font()).horizontalAdvance(box.text()));
+    const int needed = text + 1 + caret + 2 * kLineEditMargin + margins.left() + margins.right() + frame;
     return std::max(leastWidth, needed);
 }

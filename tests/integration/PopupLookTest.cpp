@@ -150,7 +150,8 @@ protected:
         FakeClock clock(now);
         PageProcessViewFactory views(binDir() + str("/vesmora-page"));
         BellPopup popup(clock, views, shippedPages(), HandlerGuard(m_dialogs, str("Vesmora")));
-        popup.handOver(str("8:00:00 AM"), str("Assembly"), str("8:45:00 AM"), str("Mathematics"));
+        // Times that fit the designed boxes, which keep their places; a longer one grows its box.
+        popup.handOver(str("08:00:00"), str("Assembly"), str("08:45:00"), str("Mathematics"));
         auto* page = popup.findChild<WebView*>(str("wbPage"));
         EXPECT_TRUE(page);
         bool loaded = false;
