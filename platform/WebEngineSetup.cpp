@@ -19,6 +19,20 @@ void allowRunningAsRoot() {
 #endif
 }
 
+void drawInSoftware(const char* processFlags) {
+    allowRunningAsRoot();
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // Its own complaints stay out of the bell's log; a viewer that crashes is reported by the bell.
+    flags += ' ';
+    flags += processFlags;
+    flags += " --disable-gpu --log-level=3";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.simplified());
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The engine lists its drawing set-up whenever it finds no OpenGL, which here is by design.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
 } // namespace
 
 void prepareWebEngine() {
@@ -28,15 +42,12 @@ void prepareWebEngine() {
 }
 
 void prepareLightWebEngine() {
-    allowRunningAsRoot();
     // The page renders in the viewer's own process, and no GPU process is started: each further process
     // maps the engine's library again, and OpenGL alone would load the whole software rasteriser.
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    // Its own complaints stay out of the bell's log; a viewer that crashes is reported by the bell.
-    flags += " --single-process --disable-gpu --log-level=3";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // The engine lists its drawing set-up whenever it finds no OpenGL, which here is by design.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    drawInSoftware("--single-process");
+}
+
+void prepareSandboxedWebEngine() {
+    // A page from elsewhere runs in the engine's own processes, the only ones its sandbox can hold.
+    drawInSoftware("");
 }

@@ -31,6 +31,10 @@ PageProcessView::PageProcessView(const QString& viewerProgram, QWidget* parent)
 }
 
 PageProcessView::~PageProcessView() {
+    letViewerGo();
+}
+
+void PageProcessView::letViewerGo() {
     if (!m_viewer) {
         return;
     }
@@ -44,6 +48,8 @@ PageProcessView::~PageProcessView() {
     if (viewer->state() == QProcess::NotRunning) {
         viewer->deleteLater();
     }
+    m_pending.clear();
+    m_title.clear();
 }
 
 qint64 PageProcessView::viewerProcessId() const {
@@ -67,7 +73,12 @@ void PageProcessView::startViewer() {
     m_viewer->setProcessEnvironment(environment);
     // The page goes into this widget's own window, which the popup's bar around it never covers.
     const WId into = winId();
-    m_viewer->start(m_viewerProgram, {QLatin1String(PageProtocol::kIntoOption), QString::number(into)});
+    QStringList arguments{QLatin1String(PageProtocol::kIntoOption), QString::number(into)};
+    m_viewerKind = PageProtocol::viewerFor(m_address);
+    if (m_viewerKind == PageProtocol::Viewer::Web) {
+        arguments << QLatin1String(PageProtocol::kWebOption);
+    }
+    m_viewer->start(m_viewerProgram, arguments);
     send(PageProtocol::sizeLine(width(), height()));
     send(PageProtocol::openLine(m_address));
 }
@@ -98,6 +109,10 @@ void PageProcessView::reportFailure() {
 
 void PageProcessView::navigate(const QUrl& address) {
     m_address = address;
+    // An address for the other kind of viewer is shown by a new one of that kind, in the same place.
+    if (m_viewer && m_viewerKind != PageProtocol::viewerFor(address)) {
+        letViewerGo();
+    }
     // A page for a window not yet on the screen waits for it: its window is only made when it is shown.
     if (m_viewer) {
         send(PageProtocol::openLine(address));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageProtocol.h"
 #include "WebView.h"
 
 #include <QString>
@@ -9,7 +10,8 @@
 // A page shown by a viewer program of its own (vesmora-page), its window inside this widget: the web
 // engine is loaded only while a page is shown, its drawing never makes the bell's window be composed
 // again, and a page that crashes or hangs takes only the viewer with it. A viewer that ends by itself
-// is started again once.
+// is started again once. The program's own pages get the light viewer, any other address the sandboxed
+// one (PageProtocol::viewerFor).
 class PageProcessView : public WebView {
     Q_OBJECT
 
@@ -29,6 +31,8 @@ protected:
 
 private:
     void startViewer();
+    // Tells the viewer to end and lets it go, as the view's end does.
+    void letViewerGo();
     void viewerEnded(int exitCode, QProcess::ExitStatus status);
     void reportFailure();
     void readViewer();
@@ -36,6 +40,7 @@ private:
 
     QString m_viewerProgram;
     QProcess* m_viewer = nullptr;
+    PageProtocol::Viewer m_viewerKind = PageProtocol::Viewer::Local;
     QUrl m_address;
     QByteArray m_pending;
     QString m_title;

@@ -2,6 +2,11 @@
 
 namespace PageProtocol {
 
+Viewer viewerFor(const QUrl& address) {
+    // Only a file's content may run unsandboxed; whatever else a scheme names could come from anywhere.
+    return address.isLocalFile() ? Viewer::Local : Viewer::Web;
+}
+
 QByteArray openLine(const QUrl& address) {
     // Encoded, so that the address is one word whatever it holds.
     return "open " + address.toEncoded() + '\n';

@@ -12,6 +12,12 @@ namespace PageProtocol {
 
 // The viewer's option that names the window its page goes into.
 inline constexpr char kIntoOption[] = "--into";
+// The viewer's option for an address off this computer: the engine's sandbox on, in processes of its own.
+inline constexpr char kWebOption[] = "--web";
+
+// Which viewer shows an address: the program's own files take the light one, all else the sandboxed one.
+enum class Viewer { Local, Web };
+Viewer viewerFor(const QUrl& address);
 
 // To the viewer: show this address, and fill a host of this size.
 QByteArray openLine(const QUrl& address);

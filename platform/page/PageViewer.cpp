@@ -1,20 +1,31 @@
 #include "PageViewer.h"
 
-#include "PageProtocol.h"
+#include "PageFolderScheme.h"
 #include "QtWebView.h"
 #include "WebEngineSetup.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWindow>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
 
-PageViewer::PageViewer(WId host) : m_view(std::make_unique<QtWebView>()) {
+PageViewer::PageViewer(WId host, PageProtocol::Viewer kind) {
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    // No page gets at the user's files through the engine's file addresses, nor, from one, at the network.
+    profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    if (kind == PageProtocol::Viewer::Local) {
+        m_pages = std::make_unique<PageFolderScheme>(profile);
+    }
+    m_view = std::make_unique<QtWebView>();
     // Never a window of the window manager's: it is placed inside the bell's window, or stays apart.
     m_view->setWindowFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
     m_view->setObjectName(QStringLiteral("wbPage"));
@@ -58,7 +69,7 @@ void PageViewer::handle(const QByteArray& line) {
     }
     switch (message->kind) {
     case PageProtocol::Message::Kind::Open:
-        m_view->navigate(message->address);
+        m_view->navigate(m_pages ? m_pages->addressOf(message->address) : message->address);
         if (!m_view->isVisible()) {
             // Out of sight until it is inside the bell's window.
             m_view->move(m_host ? -20000 : 0, 0);
@@ -88,11 +99,29 @@ void passOverOpenGLNotes(QtMsgType type, const QMessageLogContext& context, cons
     s_defaultHandler(type, context, message);
 }
 
+bool hasOption(int argc, char* argv[], const char* option) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int runPageViewer(int argc, char* argv[]) {
     s_defaultHandler = qInstallMessageHandler(passOverOpenGLNotes);
-    prepareLightWebEngine();
+    // The engine's processes are settled before the application is made, so before Qt reads the options.
+    const PageProtocol::Viewer kind = hasOption(argc, argv, PageProtocol::kWebOption)
+                                          ? PageProtocol::Viewer::Web
+                                          : PageProtocol::Viewer::Local;
+    if (kind == PageProtocol::Viewer::Web) {
+        prepareSandboxedWebEngine();
+    } else {
+        prepareLightWebEngine();
+        PageFolderScheme::registerScheme();
+    }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     WId host = 0;
@@ -101,7 +130,7 @@ int runPageViewer(int argc, char* argv[]) {
     if (into >= 0 && into + 1 < arguments.size()) {
         host = static_cast<WId>(arguments.at(into + 1).toULongLong());
     }
-    PageViewer viewer(host);
+    PageViewer viewer(host, kind);
     // The input is read on a thread of its own, the one way that works for a pipe on every system. The
     // end of the input is the program's only way to end, so the thread has stopped reading by then.
     std::thread reader([&viewer] {
