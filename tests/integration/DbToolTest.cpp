@@ -332,6 +332,77 @@ TEST_F(DbToolTest, PasswordComesFromTheSettingsFileOrTheOption) {
     EXPECT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("HIDE")}), 0) << err.toStdString();
 }
 
+TEST_F(DbToolTest, AnEmptyPasswordIsRefusedPlainlyAndMakesNoFile) {
+    const QString path = folder() + QLatin1Char('/') + StoreSchema::kFileName;
+    EXPECT_EQ(run({QStringLiteral("--password"), QString(), QStringLiteral("create"), folder()}), 2);
+    EXPECT_TRUE(
+        err.startsWith(QStringLiteral("vesmora-db: --password needs a password, not an empty text\n")))
+        << err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("--password"), QStringLiteral("-"), QStringLiteral("create"), folder()},
+                  QStringLiteral("\n")),
+              1);
+    EXPECT_EQ(err, QStringLiteral("vesmora-db: --password -: the first line of standard input is empty\n"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    // An empty DatabasePassword in the settings neither makes a file nor opens one.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QFile settings(folder() + QStringLiteral("/vesmora.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nDatabasePassword=\n");
+    settings.close();
+    EXPECT_EQ(run({QStringLiteral("create"), folder()}), 1);
+    EXPECT_EQ(err, QStringLiteral("vesmora-db: cannot create %1: a new file needs a password\n").arg(path));
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(
+        run({QStringLiteral("--password"), QStringLiteral("plumx42"), QStringLiteral("create"), folder()}),
+        0);
+    EXPECT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("HIDE")}), 1);
+    EXPECT_EQ(err,
+              QStringLiteral("vesmora-db: dbVesmora: Cannot open database because incorrect password\n"));
+}
+
+TEST_F(DbToolTest, AFileThatIsNotWholePagesIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    const QString path = folder() + QLatin1Char('/') + StoreSchema::kFileName;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const QString csv =
+        writeCsv(QStringLiteral("one.csv"), QByteArray(kHeader) + "FRI,14:00:00,,Home,,,T,,,\r\n");
+    const QByteArray cuts[] = {whole.first(whole.size() - 1), whole + QByteArray(1, '\0'), whole.first(1)};
+    const QStringList commands[] = {
+        {QStringLiteral("get"), folder(), QStringLiteral("HIDE")},
+        {QStringLiteral("set"), folder(), QStringLiteral("HIDE"), QStringLiteral("Y")},
+        {QStringLiteral("import"), folder(), csv},
+        {QStringLiteral("calendar"), QStringLiteral("set"), folder(), QStringLiteral("2027-01-05"),
+         QStringLiteral("OFF")},
+        {QStringLiteral("calendar"), QStringLiteral("list"), folder()},
+        {QStringLiteral("history"), folder()},
+    };
+    for (const QByteArray& bytes : cuts) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        for (const QStringList& command : commands) {
+            const std::string what = QString::number(bytes.size()).toStdString() +
+                                     " bytes: " + command.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(run(command), 1) << what;
+            EXPECT_EQ(err,
+                      QStringLiteral("vesmora-db: dbVesmora: Database open error: the file '%1' is damaged "
+                                     "or is not a timetable database (%2 bytes, not a whole number of "
+                                     "pages)\n")
+                          .arg(path)
+                          .arg(bytes.size()))
+                << what;
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll() == bytes) << what;
+            file.close();
+            EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{StoreSchema::kFileName}) << what;
+        }
+    }
+}
+
 TEST_F(DbToolTest, TheSampleWeekImportsWithAllThreeMedia) {
     ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
     const QString sample =

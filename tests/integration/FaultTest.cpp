@@ -144,6 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
                        const QByteArray bytes = realTimetable(store);
                        return bytes.first(bytes.size() / 2 + 100);
                    }},
+        // With the right key the pages that are whole would read, the cut one as zeros.
+        DamageCase{"OneByteShort",
+                   [](TempStore& store) {
+                       const QByteArray bytes = realTimetable(store);
+                       return bytes.first(bytes.size() - 1);
+                   }},
+        DamageCase{"OneByteLonger",
+                   [](TempStore& store) {
+                       return realTimetable(store).append('\0');
+                   }},
+        DamageCase{"OneByte",
+                   [](TempStore&) {
+                       return QByteArray(1, 'S');
+                   }},
         DamageCase{"TruncatedAtAPage",
                    [](TempStore& store) {
                        const QByteArray bytes = realTimetable(store);

@@ -304,8 +304,15 @@ int DbTool::run(const QStringList& arguments) {
                 return wrongUsage(QStringLiteral("--password needs a value"));
             }
             password = arguments.at(++i);
+            // No timetable file has an empty password: one given is a slip, never the file's.
+            if (password->isEmpty()) {
+                return wrongUsage(QStringLiteral("--password needs a password, not an empty text"));
+            }
             if (*password == QLatin1String("-")) {
                 password = m_in.readLine();
+                if (password->isEmpty()) {
+                    return fail(QStringLiteral("--password -: the first line of standard input is empty"));
+                }
             }
         } else if (argument == QLatin1String("--replace")) {
             replace = true;
