@@ -218,6 +218,40 @@ TEST_F(DbToolTest, TextThatIsNotUtf8IsRefusedNamingItsLine) {
     EXPECT_EQ(out, QString::fromUtf8(QByteArray(kHeader) + session));
 }
 
+TEST_F(DbToolTest, TextEchoedFromTheInputKeepsEachMessageOnOneLine) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    const QString timetable =
+        writeCsv(QStringLiteral("week.csv"), QByteArray(kHeader) + "MON,\"07:15:00\n\",,ok,,,T,,,\r\n");
+    const QString warned =
+        writeCsv(QStringLiteral("warned.csv"), QByteArray(kHeader) + "\"MO\rN\",07:15:00,,ok,,,T,,,\r\n");
+    const QString calendar = writeCsv(QStringLiteral("days.csv"), "TheDate,TheDay,Note\r\n"
+                                                                  "\"2027-01-05\r\n\",OFF,\r\n");
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{QStringLiteral("import"), folder(), timetable},
+         {QStringLiteral("%1:2: SesStart '07:15:00\\n' is not empty nor a time of the form HH:MM:SS; "
+                         "nothing was imported")
+              .arg(timetable)}},
+        {{QStringLiteral("import"), folder(), warned},
+         {QStringLiteral("%1:2: warning: TheDay 'MO\\rN' is not a weekday code; the session rings only on "
+                         "a day given that code")
+              .arg(warned)}},
+        {{QStringLiteral("calendar"), QStringLiteral("import"), folder(), calendar},
+         {QStringLiteral("%1:2: TheDate '2027-01-05\\r\\n' is not a date of the form YYYY-MM-DD; nothing "
+                         "was imported")
+              .arg(calendar)}},
+        {{QStringLiteral("set"), folder(), QStringLiteral("HIDE"), QStringLiteral("Y\n")},
+         {QStringLiteral("HIDE takes Y or N, not 'Y\\n'")}},
+    };
+    for (const auto& [arguments, messages] : cases) {
+        run(arguments);
+        QString lines;
+        for (const QString& message : messages) {
+            lines += QStringLiteral("vesmora-db: %1\n").arg(message);
+        }
+        EXPECT_EQ(err, lines) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(DbToolTest, EmptySpreadsheetRowsAreSkipped) {
     ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
     const QByteArray sessions = "MON,07:15:00,,First,,,T,,,\r\n"
@@ -493,6 +527,13 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
          notADate.arg(QStringLiteral("2027-13-01"))},
         {{calendar, set, dir, QStringLiteral("2027-01-05.."), QStringLiteral("OFF")},
          notADate.arg(QString())},
+        // The whole text is the date, in ASCII digits; a line break is shown as one, not made.
+        {{calendar, set, dir, QStringLiteral("2027-01-05\n"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("2027-01-05\\n"))},
+        {{calendar, set, dir, QStringLiteral("2027-01-05..2027-01-06\r\n"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("2027-01-06\\r\\n"))},
+        {{calendar, set, dir, QStringLiteral("\u0662\u0660\u0662\u0667-01-05"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("\u0662\u0660\u0662\u0667-01-05"))},
         {{calendar, set, dir, QStringLiteral("2027-01-05..2027-01-04"), QStringLiteral("OFF")},
          backwards.arg(QStringLiteral("2027-01-04"), QStringLiteral("2027-01-05"))},
         {{calendar, set, dir, QStringLiteral("2027-01-05"), QStringLiteral("ELEVENCHARS")},
@@ -517,6 +558,8 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
           QStringLiteral("2027-01-04")},
          backwards.arg(QStringLiteral("2027-01-04"), QStringLiteral("2027-01-05"))},
         {{history, dir, QStringLiteral("--to")}, QStringLiteral("--to needs a date")},
+        {{history, dir, QStringLiteral("--to"), QStringLiteral("2027-01-05\n")},
+         notADate.arg(QStringLiteral("2027-01-05\\n"))},
         {{history}, QStringLiteral("history needs DIR: history DIR")},
     };
     const QByteArray before = fileBytes();

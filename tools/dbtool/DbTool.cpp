@@ -5,6 +5,7 @@
 #include "CsvWriter.h"
 #include "Errors.h"
 #include "StoreSchema.h"
+#include "Text.h"
 #include "TimetableStore.h"
 
 #include <QDir>
@@ -67,7 +68,9 @@ QString folderPath(const QString& folder) {
 
 // A time in the CSV form H:MM:SS or HH:MM:SS.
 std::optional<QTime> csvTime(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2}):(\\d{2})$"));
+    // The whole text, in ASCII digits: "$" alone would let a line break at the end through.
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,2}):([0-9]{2}):([0-9]{2})")));
     const auto match = form.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -78,7 +81,8 @@ std::optional<QTime> csvTime(const QString& text) {
 
 // A date of the form YYYY-MM-DD that the calendar has; an invalid date else.
 QDate isoDate(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{4})-([0-9]{2})-([0-9]{2})")));
     const auto match = form.match(text);
     if (!match.hasMatch()) {
         return QDate();
@@ -280,13 +284,14 @@ QString DbTool::usage() {
         "--password - reads it from the first line of standard input.\n");
 }
 
+// Text from the command line or a CSV file may hold line breaks; each message stays one line.
 int DbTool::fail(const QString& message) {
-    m_err << "vesmora-db: " << message << Qt::endl;
+    m_err << "vesmora-db: " << oneLine(message) << Qt::endl;
     return 1;
 }
 
 int DbTool::wrongUsage(const QString& message) {
-    m_err << "vesmora-db: " << message << '\n' << usage();
+    m_err << "vesmora-db: " << oneLine(message) << '\n' << usage();
     m_err.flush();
     return 2;
 }
@@ -416,7 +421,7 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
         sessions.push_back(std::move(read.session));
     }
     for (const QString& warning : warnings) {
-        m_err << "vesmora-db: " << warning << '\n';
+        m_err << "vesmora-db: " << oneLine(warning) << '\n';
     }
     m_err.flush();
     try {
