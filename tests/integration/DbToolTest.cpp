@@ -211,9 +211,34 @@ TEST_F(DbToolTest, TextThatIsNotUtf8IsRefusedNamingItsLine) {
 
     // UTF-8 with the byte-order mark a spreadsheet writes first is read as it is.
     const QByteArray session = "MON,07:20:00,,Caf\xC3\xA9 break,,,T,,,\r\n";
-    const QString csv =
-        writeCsv(QStringLiteral("good.csv"), QByteArray("\xEF\xBB\xBF") + QByteArray(kHeader) + session);
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QString csv = writeCsv(QStringLiteral("good.csv"), mark + QByteArray(kHeader) + session);
     ASSERT_EQ(run({QStringLiteral("import"), folder(), csv}), 0) << err.toStdString();
+    ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
+    EXPECT_EQ(out, QString::fromUtf8(QByteArray(kHeader) + session));
+
+    // Only that one: any other mark is refused, in a timetable and in a calendar alike.
+    const QString days = QStringLiteral("TheDate,TheDay,Note\r\n");
+    const std::tuple<QByteArray, const char*, int> marks[] = {
+        {mark + mark + kHeader + session, "import", 1},
+        {kHeader + session + mark + session, "import", 3},
+        {kHeader + session + "\"" + mark + "MON\",07:30:00,,x,,,T,,,\r\n", "import", 3},
+        {kHeader + session + "MON,07:30:00,,\"two\r\nlines" + mark + "\",,,T,,,\r\n", "import", 4},
+        {days.toUtf8() + "2027-01-05," + mark + "MON,\r\n", "calendar", 2},
+    };
+    for (const auto& [bytes, command, line] : marks) {
+        const QString marked = writeCsv(QStringLiteral("marked.csv"), bytes);
+        QStringList arguments{QString::fromLatin1(command), folder(), marked};
+        if (arguments.first() == QLatin1String("calendar")) {
+            arguments.insert(1, QStringLiteral("import"));
+        }
+        EXPECT_EQ(run(arguments), 1) << bytes.constData();
+        EXPECT_EQ(err, QStringLiteral("vesmora-db: %1:%2: a byte-order mark (U+FEFF) that does not begin the "
+                                      "file; nothing was imported\n")
+                           .arg(marked)
+                           .arg(line))
+            << bytes.constData();
+    }
     ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
     EXPECT_EQ(out, QString::fromUtf8(QByteArray(kHeader) + session));
 }

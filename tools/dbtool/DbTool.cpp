@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
 
@@ -148,7 +149,9 @@ QString readCsvFile(const QString& path, const QStringList& header, CsvReader& r
     if (const int line = firstLineNotUtf8(bytes)) {
         return QStringLiteral("%1:%2: not UTF-8 text; nothing was imported").arg(path).arg(line);
     }
-    if (!reader.parse(QString::fromUtf8(bytes))) {
+    // Every mark is kept for the reader, which alone decides what a byte-order mark means.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    if (!reader.parse(decoder(bytes))) {
         return QStringLiteral("%1:%2: %3; nothing was imported")
             .arg(path)
             .arg(reader.errorLine())
