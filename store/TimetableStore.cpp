@@ -530,6 +530,12 @@ QString TimetableStore::dayCode(const QDate& date) const {
 
 void TimetableStore::markDays(const QDate& from, const QDate& to, const QString& day, const QString& note) {
     checkRange(from, to);
+    // Each date is a row: a range of centuries would take minutes and leave a file slow to open.
+    if (const qint64 days = from.daysTo(to) + 1; days > kMostMarkedDays) {
+        throw DatabaseError(kCalendarName, QStringLiteral("A range marks at most %1 days (ten years), not %2")
+                                               .arg(kMostMarkedDays)
+                                               .arg(days));
+    }
     std::vector<CalendarEntry> entries;
     for (QDate date = from; date <= to; date = date.addDays(1)) {
         entries.push_back({date, day, note});

@@ -77,9 +77,11 @@ public:
     std::vector<CalendarEntry> calendar(const QDate& from = {}, const QDate& to = {}) const;
     // The day code that rings on that date: the calendar's, else the weekday's.
     QString dayCode(const QDate& date) const;
+    // The most dates one range marks: ten years and their leap days.
+    static constexpr int kMostMarkedDays = 3660;
     // In one transaction, every date from..to (both included) given that code and note. A bad date, a
-    // range that ends before it begins, an empty code or a text too long for its column is refused
-    // and nothing is written.
+    // range that ends before it begins or holds more than kMostMarkedDays dates, an empty code or a text
+    // too long for its column is refused and nothing is written.
     void markDays(const QDate& from, const QDate& to, const QString& day, const QString& note);
     // In one transaction, the entries from..to removed.
     void clearDays(const QDate& from, const QDate& to);

@@ -561,6 +561,8 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
          notADate.arg(QStringLiteral("\u0662\u0660\u0662\u0667-01-05"))},
         {{calendar, set, dir, QStringLiteral("2027-01-05..2027-01-04"), QStringLiteral("OFF")},
          backwards.arg(QStringLiteral("2027-01-04"), QStringLiteral("2027-01-05"))},
+        {{calendar, set, dir, QStringLiteral("2027-01-01..2037-01-08"), QStringLiteral("OFF")},
+         QStringLiteral("tblKALENDAR: A range marks at most 3660 days (ten years), not 3661")},
         {{calendar, set, dir, QStringLiteral("2027-01-05"), QStringLiteral("ELEVENCHARS")},
          QStringLiteral("tblKALENDAR: Field 'TheDay' holds at most 10 characters, not 11")},
         {{calendar, set, dir, QStringLiteral("2027-01-05"), QString()},
