@@ -2,10 +2,10 @@
 
 #include "AlignedSecondTimer.h"
 #include "Clock.h"
+#include "DayCodeFilter.h"
 #include "Errors.h"
 #include "StoreSchema.h"
 
-#include <QCollator>
 #include <QSet>
 
 Bell::Bell(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, QString folder,
@@ -116,11 +116,10 @@ std::vector<Session> Bell::todaysSessions() const {
     const QString code =
         m_dayOff ? StoreSchema::kDayCodes.at(m_scheduler.date().dayOfWeek() % 7) : m_todayCode;
     // Day codes compare as the day box compares them.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const DayCodeFilter filter(code);
     std::vector<Session> sessions;
     for (Session& session : m_store.sessions()) {
-        if (collator.compare(session.day, code) == 0) {
+        if (filter.admits(session.day)) {
             sessions.push_back(std::move(session));
         }
     }

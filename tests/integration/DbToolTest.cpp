@@ -159,6 +159,9 @@ TEST_F(DbToolTest, ASessionThatWillNeverRingOrAnnounceIsImportedWithAWarning) {
     const Case cases[] = {
         {"MON,8:00:00,9:05:00,fine,,,W,,a.wav,", {}, "MON,08:00:00,09:05:00,fine,,,W,,a.wav,"},
         {"EXAM,08:00:00,,x,,,T,,,", {day.arg(QStringLiteral("EXAM"))}},
+        // The bell compares codes in the regional comparison, which passes over a zero-width space: the
+        // session rings on Mondays, and the import says nothing else.
+        {"MON\xE2\x80\x8B,08:00:00,,x,,,T,,,", {}},
         {"mon,08:00:00,,x,,,M,,,b.mp3", {day.arg(QStringLiteral("mon"))}},
         {"MON,,,x,,,T,,,", {noStart}},
         {"MON,08:00:00,,x,,,,,,", {noMedia}},
@@ -176,7 +179,7 @@ TEST_F(DbToolTest, ASessionThatWillNeverRingOrAnnounceIsImportedWithAWarning) {
         }
         EXPECT_EQ(err, warnings) << c.line;
         ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
-        EXPECT_EQ(out, QString::fromLatin1(QByteArray(kHeader) + (c.exported ? c.exported : c.line) + "\r\n"))
+        EXPECT_EQ(out, QString::fromUtf8(QByteArray(kHeader) + (c.exported ? c.exported : c.line) + "\r\n"))
             << c.line;
     }
 

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
+#include "DayCodeFilter.h"
 #include "Errors.h"
 #include "StoreSchema.h"
 #include "Text.h"
@@ -13,6 +14,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -180,6 +183,13 @@ struct ReadRecord {
     QStringList warnings;
 };
 
+bool ringsOnAWeekday(const QString& day) {
+    static const std::vector<DayCodeFilter> weekdays(StoreSchema::kDayCodes.cbegin(),
+                                                     StoreSchema::kDayCodes.cend());
+    return std::any_of(weekdays.cbegin(), weekdays.cend(),
+                       [&](const DayCodeFilter& weekday) { return weekday.admits(day); });
+}
+
 ReadRecord readRecord(const TimetableStore& store, const std::vector<int>& lengths,
                       const QStringList& fields) {
     ReadRecord read;
@@ -219,8 +229,9 @@ ReadRecord readRecord(const TimetableStore& store, const std::vector<int>& lengt
     session.wav = fields.at(8);
     session.mp3 = fields.at(9);
 
-    // The program rings a session on the day of its weekday code and announces by upper-case letters only.
-    if (!StoreSchema::kDayCodes.contains(session.day)) {
+    // The program rings a session on the day of its weekday code, compared as the bell compares it, and
+    // announces by upper-case letters only.
+    if (!ringsOnAWeekday(session.day)) {
         read.warnings << QStringLiteral("TheDay '%1' is not a weekday code; the session rings only on a day "
                                         "given that code")
                              .arg(session.day);
