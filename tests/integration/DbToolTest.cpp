@@ -311,6 +311,11 @@ TEST_F(DbToolTest, WrongUsageExitsTwoAndTouchesNothing) {
          QStringLiteral("--replace belongs to import")},
         {{QStringLiteral("export"), QStringLiteral("--replace"), folder()},
          QStringLiteral("--replace belongs to import")},
+        {{QStringLiteral("import"), QStringLiteral("--force"), folder(), QStringLiteral("week.csv")},
+         QStringLiteral("--force belongs to calendar set and calendar import")},
+        {{QStringLiteral("--force"), QStringLiteral("calendar"), QStringLiteral("clear"), folder(),
+          QStringLiteral("2027-01-05")},
+         QStringLiteral("--force belongs to calendar set and calendar import")},
     };
     for (const auto& [arguments, reason] : cases) {
         EXPECT_EQ(run(arguments), 2) << arguments.join(QLatin1Char(' ')).toStdString();
@@ -507,9 +512,15 @@ TEST_F(DbToolTest, TheProgramRunsFromTheCommandLine) {
 }
 
 // The calendar's and the history's commands on a file made before either table, as an older program
-// made it.
+// made it, whose timetable has sessions of the codes the calendar is given.
 class DbToolCalendarTest : public DbToolTest {
 protected:
+    void SetUp() override {
+        for (const char* day : {"TUE", "FRI", "EXAM", "HALF"}) {
+            file.addSession(QString::fromLatin1(day), QStringLiteral("08:00:00"));
+        }
+    }
+
     int runOnFile(const QStringList& arguments) {
         return run(QStringList{QStringLiteral("--password"), TempStore::password()} + arguments);
     }
@@ -601,6 +612,57 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
         EXPECT_FALSE(tableInFile(StoreSchema::kCalendar)) << what;
         EXPECT_EQ(fileBytes(), before) << what;
     }
+}
+
+TEST_F(DbToolCalendarTest, ACodeThatNoSessionHasIsRefusedUnlessForced) {
+    const QString dir = file.dir();
+    const QString calendar = QStringLiteral("calendar");
+    const QString set = QStringLiteral("set");
+    const QString saturday = QStringLiteral("2027-01-16");
+    const QString unused =
+        QStringLiteral("tblKALENDAR: No session has the day code %1; the timetable has EXAM, "
+                       "FRI, HALF, TUE");
+    const QByteArray before = fileBytes();
+    for (const char* code : {"EXMA", "mon", "off", "SAT", "TUE ", "TUESDAY"}) {
+        EXPECT_EQ(runOnFile({calendar, set, dir, saturday, QString::fromLatin1(code)}), 1) << code;
+        EXPECT_EQ(err, QStringLiteral("vesmora-db: %1. Use --force to mark it anyway.\n")
+                           .arg(unused.arg(QString::fromLatin1(code))));
+    }
+    EXPECT_EQ(fileBytes(), before);
+
+    // Codes compare as the day box compares them; OFF needs no session.
+    for (const char* code : {"OFF", "TUE", "EX*", "HALF"}) {
+        EXPECT_EQ(runOnFile({calendar, set, dir, saturday, QString::fromLatin1(code)}), 0)
+            << code << err.toStdString();
+    }
+    EXPECT_EQ(runOnFile({QStringLiteral("--force"), calendar, set, dir, QStringLiteral("2027-01-17"),
+                         QStringLiteral("EXMA"), QStringLiteral("Typed wrong")}),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(listed(), QString::fromLatin1(QByteArray(kCalendarHeader) +
+                                            "2027-01-16,HALF,\r\n2027-01-17,EXMA,Typed wrong\r\n"));
+
+    // An import checks each line's code the same way.
+    const QString csv = writeCsv(QStringLiteral("days.csv"),
+                                 QByteArray(kCalendarHeader) + "2027-01-18,OFF,\r\n2027-01-19,off,\r\n");
+    const QString import = QStringLiteral("import");
+    EXPECT_EQ(runOnFile({calendar, import, dir, csv}), 1);
+    EXPECT_EQ(err,
+              QStringLiteral("vesmora-db: %1:3: %2; nothing was imported. Use --force to import it anyway.\n")
+                  .arg(csv, unused.arg(QStringLiteral("off"))));
+    EXPECT_EQ(runOnFile({calendar, import, QStringLiteral("--force"), dir, csv}), 0) << err.toStdString();
+    EXPECT_EQ(listed(), QString::fromLatin1(QByteArray(kCalendarHeader) +
+                                            "2027-01-16,HALF,\r\n2027-01-17,EXMA,Typed wrong\r\n"
+                                            "2027-01-18,OFF,\r\n2027-01-19,off,\r\n"));
+
+    // A timetable of no sessions has no code to name.
+    TempStore empty;
+    EXPECT_EQ(run({QStringLiteral("--password"), TempStore::password(), calendar, set, empty.dir(), saturday,
+                   QStringLiteral("MON")}),
+              1);
+    EXPECT_EQ(err,
+              QStringLiteral("vesmora-db: tblKALENDAR: No session has the day code MON; the timetable has no "
+                             "day code. Use --force to mark it anyway.\n"));
 }
 
 TEST_F(DbToolCalendarTest, DaysAreSetClearedAndListedOverAYearEnd) {

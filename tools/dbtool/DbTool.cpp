@@ -286,11 +286,13 @@ QString DbTool::usage() {
         "  export DIR                     write the timetable as CSV to standard output\n"
         "  set DIR CODE VALUE             set a saved setting (HIDE, RunOne)\n"
         "  get DIR CODE                   print a saved setting\n"
-        "  calendar set DIR FROM[..TO] CODE [NOTE]\n"
+        "  calendar set [--force] DIR FROM[..TO] CODE [NOTE]\n"
         "                                 give those dates a day code of the timetable, or OFF\n"
+        "                                 (--force: also a code that no session has)\n"
         "  calendar clear DIR FROM[..TO]  remove the calendar's entries of those dates\n"
         "  calendar list DIR              write the calendar as CSV to standard output\n"
-        "  calendar import DIR FILE       write the entries of a CSV file over those of their dates\n"
+        "  calendar import [--force] DIR FILE\n"
+        "                                 write the entries of a CSV file over those of their dates\n"
         "  history DIR [--from DATE] [--to DATE]\n"
         "                                 write the ring history as CSV, newest first\n"
         "Dates are YYYY-MM-DD; a range FROM..TO includes both.\n"
@@ -314,6 +316,7 @@ int DbTool::run(const QStringList& arguments) {
     QStringList words;
     std::optional<QString> password;
     bool replace = false;
+    bool force = false;
     std::optional<QString> from;
     std::optional<QString> to;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -335,6 +338,8 @@ int DbTool::run(const QStringList& arguments) {
             }
         } else if (argument == QLatin1String("--replace")) {
             replace = true;
+        } else if (argument == QLatin1String("--force")) {
+            force = true;
         } else if (argument == QLatin1String("--from") || argument == QLatin1String("--to")) {
             if (i + 1 >= arguments.size()) {
                 return fail(QStringLiteral("%1 needs a date").arg(argument));
@@ -356,9 +361,13 @@ int DbTool::run(const QStringList& arguments) {
     if ((from || to) && command != QLatin1String("history")) {
         return wrongUsage(QStringLiteral("--from and --to belong to history"));
     }
+    if (force && (command != QLatin1String("calendar") ||
+                  (words.value(1) != QLatin1String("set") && words.value(1) != QLatin1String("import")))) {
+        return wrongUsage(QStringLiteral("--force belongs to calendar set and calendar import"));
+    }
     try {
         if (command == QLatin1String("calendar")) {
-            return calendar(words.mid(1), password);
+            return calendar(words.mid(1), force, password);
         }
         if (command == QLatin1String("history")) {
             return history(words.mid(1), from, to, password);
@@ -507,7 +516,7 @@ std::optional<int> DbTool::wrongArguments(const QString& command, const QStringL
     return std::nullopt;
 }
 
-int DbTool::calendar(const QStringList& words, const std::optional<QString>& password) {
+int DbTool::calendar(const QStringList& words, bool force, const std::optional<QString>& password) {
     const QString action = words.value(0);
     const QStringList given = words.mid(1);
     const QString command = QStringLiteral("calendar ") + action;
@@ -520,7 +529,7 @@ int DbTool::calendar(const QStringList& words, const std::optional<QString>& pas
         if (const auto code = wrongArguments(command, names, 3, given)) {
             return *code;
         }
-        return markDays(given.at(0), given.at(1), given.at(2), given.value(3),
+        return markDays(given.at(0), given.at(1), given.at(2), given.value(3), force,
                         passwordFor(given.at(0), password));
     }
     if (action == QLatin1String("clear")) {
@@ -541,21 +550,27 @@ int DbTool::calendar(const QStringList& words, const std::optional<QString>& pas
                 wrongArguments(command, {QStringLiteral("DIR"), QStringLiteral("FILE")}, 2, given)) {
             return *code;
         }
-        return importCalendar(given.at(0), given.at(1), passwordFor(given.at(0), password));
+        return importCalendar(given.at(0), given.at(1), force, passwordFor(given.at(0), password));
     }
     return wrongUsage(
         QStringLiteral("calendar has no command %1; it has set, clear, list and import").arg(action));
 }
 
 int DbTool::markDays(const QString& folder, const QString& dates, const QString& code, const QString& note,
-                     const QString& password) {
+                     bool force, const QString& password) {
     const DateRange range = dateRange(dates);
     if (!range.problem.isEmpty()) {
         return fail(range.problem);
     }
     TimetableStore store;
     openStore(store, folder, password);
-    store.markDays(range.from, range.to, code, note);
+    try {
+        store.markDays(range.from, range.to, code, note,
+                       force ? TimetableStore::CodeCheck::kAnyCode
+                             : TimetableStore::CodeCheck::kSessionsNeeded);
+    } catch (const UnusedDayCodeError& error) {
+        return fail(error.message() + QStringLiteral(". Use --force to mark it anyway."));
+    }
     return 0;
 }
 
@@ -582,7 +597,8 @@ int DbTool::listCalendar(const QString& folder, const QString& password) {
     return 0;
 }
 
-int DbTool::importCalendar(const QString& folder, const QString& csvPath, const QString& password) {
+int DbTool::importCalendar(const QString& folder, const QString& csvPath, bool force,
+                           const QString& password) {
     CsvReader reader;
     if (const QString problem = readCsvFile(csvPath, kCalendarFields, reader); !problem.isEmpty()) {
         return fail(problem);
@@ -593,9 +609,20 @@ int DbTool::importCalendar(const QString& folder, const QString& csvPath, const 
     // Every line is checked before the file is touched, so a bad line leaves the calendar as it was.
     std::vector<CalendarEntry> entries;
     QHash<QDate, int> lineOfDate;
+    const QStringList days = force ? QStringList() : store.sessionDays();
     for (size_t i = 1; i < records.size(); ++i) {
         ReadEntry read = readEntry(store, records[i].fields);
         const int line = records[i].line;
+        if (read.problem.isEmpty() && !force) {
+            if (const QString unused = TimetableStore::unusedDayCode(read.entry.day, days);
+                !unused.isEmpty()) {
+                return fail(
+                    QStringLiteral("%1:%2: %3; nothing was imported. Use --force to import it anyway.")
+                        .arg(csvPath)
+                        .arg(line)
+                        .arg(unused));
+            }
+        }
         // Of two lines for one date, one would be lost without a word.
         if (read.problem.isEmpty() && lineOfDate.contains(read.entry.date)) {
             read.problem = QStringLiteral("TheDate %1 is on line %2 already")
