@@ -205,6 +205,19 @@ TEST(DamagedFileOfWholePages, AsksThePasswordOnceAndIsLeftUntouched) {
     expectUntouched(h, noise, modified, folderBefore);
 }
 
+// An empty password opens no file: the password is asked for, as for a wrong one.
+TEST(EmptyPassword, IsAskedForAsAWrongOneIs) {
+    WindowOnFakes h;
+    h.settings.databasePassword = QString();
+    h.dialogs.answerPassword(TempStore::password());
+
+    MainWindow& w = h.start();
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(h.dialogs.records(), QStringList{str("password: Database authentication")});
+    EXPECT_TRUE(w.timetable().isLoaded());
+}
+
 // The folder made read-only by a read-only bind mount over it, which stops root as well; as long as
 // the object lives.
 class ReadOnlyFolder {
