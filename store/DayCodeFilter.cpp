@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
-DayCodeFilter::DayCodeFilter(const QString& code) : m_code(code) {
+DayCodeFilter::DayCodeFilter(const QString& code) {
     m_collator.setCaseSensitivity(Qt::CaseSensitive);
+    setCode(code);
+}
+
+void DayCodeFilter::setCode(const QString& code) {
+    m_code = code;
     m_partial = m_code.endsWith(QLatin1Char('*'));
     if (m_partial) {
         m_code.chop(1);

@@ -11,6 +11,9 @@ class DayCodeFilter {
 public:
     explicit DayCodeFilter(const QString& code = QString());
 
+    // Another code, compared by the same collator, which is slow to make.
+    void setCode(const QString& code);
+
     // The code compared, without a trailing "*".
     const QString& code() const { return m_code; }
     bool partial() const { return m_partial; }

@@ -27,7 +27,7 @@ void DayFilterModel::setDay(const QString& code) {
 
 void DayFilterModel::setFilter(bool filtering, const QString& code) {
     m_filtering = filtering;
-    m_filter = DayCodeFilter(code);
+    m_filter.setCode(code);
     refilter();
 }
 
