@@ -39,6 +39,13 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// A calendar code that no session of the timetable has: the date would ring nothing. The caller may ask
+// and mark it anyway.
+class UnusedDayCodeError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 class ConvertError : public Error {
 public:
     using Error::Error;

@@ -66,10 +66,21 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
         m_lastError = QStringLiteral("'%1' is not a regular file").arg(path);
         return OpenResult::Failed;
     }
-    // SQLite would take an empty file for a new database.
+    // SQLite would take an empty file, or one too short for its first page, for a new database, and reads
+    // past a cut page as zeros: only whole pages are a database, with any key.
     if (info.size() == 0) {
         m_lastError = damagedFileText(QStringLiteral("the file is empty"));
         return OpenResult::Failed;
+    }
+    if (info.size() % kSmallestPage != 0) {
+        m_lastError =
+            damagedFileText(QStringLiteral("%1 bytes, not a whole number of pages").arg(info.size()));
+        return OpenResult::Failed;
+    }
+    // SQLCipher takes no empty key, and says nothing that would tell why.
+    if (key.isEmpty()) {
+        m_lastError = QStringLiteral("no password");
+        return OpenResult::WrongKey;
     }
     const int rc =
         sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
@@ -86,17 +97,8 @@ SqlCipherDatabase::OpenResult SqlCipherDatabase::open(const QString& path, const
         const QString reason = m_lastError;
         close();
         m_lastError = isDamage(code) ? reason : QStringLiteral("'%1': %2").arg(path, reason);
-        if (code != SQLITE_NOTADB) {
-            return OpenResult::Failed;
-        }
-        // Without the right key an encrypted file reads as no database at all, but no key opens a
-        // file of broken pages: that one is damaged, not locked with another password.
-        const qint64 size = QFileInfo(path).size();
-        if (size % kSmallestPage != 0) {
-            m_lastError = damagedFileText(QStringLiteral("%1 bytes, not a whole number of pages").arg(size));
-            return OpenResult::Failed;
-        }
-        return OpenResult::WrongKey;
+        // Without the right key an encrypted file of whole pages reads as no database at all.
+        return code == SQLITE_NOTADB ? OpenResult::WrongKey : OpenResult::Failed;
     }
     // Damage anywhere in the file is found now, before the first write could touch it.
     QString verdict;
@@ -128,6 +130,11 @@ bool SqlCipherDatabase::create(const QString& path, const QString& key) {
     m_lastErrorIsBusy = false;
     if (QFileInfo::exists(path)) {
         m_lastError = QStringLiteral("file exists");
+        return false;
+    }
+    // Checked before the file is made: SQLCipher refuses an empty key only once the file is there.
+    if (key.isEmpty()) {
+        m_lastError = QStringLiteral("a new file needs a password");
         return false;
     }
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,

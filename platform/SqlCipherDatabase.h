@@ -27,9 +27,10 @@ public:
     SqlCipherDatabase(const SqlCipherDatabase&) = delete;
     SqlCipherDatabase& operator=(const SqlCipherDatabase&) = delete;
 
-    // Opens an existing file; never creates one. On Failed, lastError() holds the reason, naming the file.
+    // Opens an existing file; never creates one, and touches none that is not whole pages. An empty key is
+    // WrongKey. On Failed, lastError() holds the reason, naming the file.
     OpenResult open(const QString& path, const QString& key);
-    // Creates a new file keyed with key; fails if the file exists.
+    // Creates a new file keyed with key; fails, making none, if the file exists or the key is empty.
     bool create(const QString& path, const QString& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }

@@ -2,10 +2,10 @@
 
 #include "AlignedSecondTimer.h"
 #include "Clock.h"
+#include "DayCodeFilter.h"
 #include "Errors.h"
 #include "StoreSchema.h"
 
-#include <QCollator>
 #include <QSet>
 
 Bell::Bell(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, QString folder,
@@ -55,6 +55,7 @@ void Bell::startDay() {
     m_passedReason = RingOutcome::kTooLate;
     m_failedDate = QDate();
     m_dayReady = true;
+    recordDayWithoutSessions(now);
     Q_EMIT dayStarted();
     Q_EMIT nextChanged();
     writeHistory();
@@ -116,11 +117,10 @@ std::vector<Session> Bell::todaysSessions() const {
     const QString code =
         m_dayOff ? StoreSchema::kDayCodes.at(m_scheduler.date().dayOfWeek() % 7) : m_todayCode;
     // Day codes compare as the day box compares them.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const DayCodeFilter filter(code);
     std::vector<Session> sessions;
     for (Session& session : m_store.sessions()) {
-        if (collator.compare(session.day, code) == 0) {
+        if (filter.admits(session.day)) {
             sessions.push_back(std::move(session));
         }
     }
@@ -223,6 +223,7 @@ bool Bell::noticeChangeElsewhere() {
 void Bell::rereadDay(const QDateTime& now) {
     chooseDayCode(m_scheduler.date());
     recordMisses(m_scheduler.resume(todaysSessions(), now, m_dayOff), now);
+    recordDayWithoutSessions(now);
     Q_EMIT daySessionsChanged();
     Q_EMIT nextChanged();
 }
@@ -332,6 +333,7 @@ void Bell::recordMisses(const RingScheduler::Misses& misses, const QDateTime& at
             detail = QStringLiteral("begun before the program started");
             break;
         case RingOutcome::kRang:
+        case RingOutcome::kNoSessions:
         case RingOutcome::kUnknown:
             break;
         }
@@ -341,6 +343,32 @@ void Bell::recordMisses(const RingScheduler::Misses& misses, const QDateTime& at
     if (!misses.empty()) {
         writeHistory();
     }
+}
+
+void Bell::recordDayWithoutSessions(const QDateTime& now) {
+    if (!m_scheduler.sessions().empty()) {
+        return;
+    }
+    const QString told = m_scheduler.date().toString(Qt::ISODate) + QLatin1Char(' ') + m_todayCode;
+    if (told == m_quietDayTold) {
+        return;
+    }
+    m_quietDayTold = told;
+    const RingOutcome outcome = m_dayOff ? RingOutcome::kDayOff : RingOutcome::kNoSessions;
+    try {
+        // Told before the program started again this day.
+        for (const RingRecord& record : m_store.history(m_scheduler.date(), m_scheduler.date())) {
+            if (!record.start.isValid() && record.outcome == outcome && record.day == m_todayCode) {
+                return;
+            }
+        }
+    } catch (const Error& error) {
+        qWarning("The ring history was not read: %s", error.what());
+    }
+    const QString detail =
+        m_dayOff ? m_dayNote : QStringLiteral("No session has the day code %1.").arg(m_todayCode);
+    record({now, QTime(), m_todayCode, QString(), outcome, 0, detail});
+    writeHistory();
 }
 
 void Bell::writeHistory() {

@@ -127,6 +127,9 @@ private:
     void ringFinished();
     void record(const RingRecord& record);
     void recordMisses(const RingScheduler::Misses& misses, const QDateTime& at);
+    // A day without a session to ring or pass over says why, once: its code selects none, or it is OFF
+    // and its weekday has none.
+    void recordDayWithoutSessions(const QDateTime& now);
     void writeHistory();
     void pruneHistory();
     void dayFailedWith(const QString& message);
@@ -161,6 +164,8 @@ private:
     RingRecord m_ringRecord;
     std::optional<Session> m_lastRung;
 
+    // The date and code of the day told of by recordDayWithoutSessions.
+    QString m_quietDayTold;
     std::deque<RingRecord> m_unwritten;
     QDateTime m_historyRetryAt;
     // The queue's next ring runs from the event loop, never inside the ring that ended.

@@ -5,13 +5,14 @@
 
 namespace {
 
-const std::array<std::pair<RingOutcome, QString>, 5>& storedTexts() {
-    static const std::array<std::pair<RingOutcome, QString>, 5> texts{{
+const std::array<std::pair<RingOutcome, QString>, 6>& storedTexts() {
+    static const std::array<std::pair<RingOutcome, QString>, 6> texts{{
         {RingOutcome::kRang, QStringLiteral("rang")},
         {RingOutcome::kPassedAtStart, QStringLiteral("passed-at-start")},
         {RingOutcome::kTooLate, QStringLiteral("too-late")},
         {RingOutcome::kEditing, QStringLiteral("editing")},
         {RingOutcome::kDayOff, QStringLiteral("day-off")},
+        {RingOutcome::kNoSessions, QStringLiteral("no-sessions")},
     }};
     return texts;
 }

@@ -32,6 +32,8 @@ enum class RingOutcome {
     kEditing,
     // Its weekday is marked OFF.
     kDayOff,
+    // The day's code selects no session: the day rings nothing (a record of the day, without a session).
+    kNoSessions,
     // A text in the file that none of these stores.
     kUnknown,
 };

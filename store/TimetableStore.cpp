@@ -1,5 +1,6 @@
 #include "TimetableStore.h"
 
+#include "DayCodeFilter.h"
 #include "Errors.h"
 #include "SqlCipherDatabase.h"
 #include "StoreSchema.h"
@@ -528,8 +529,22 @@ QString TimetableStore::dayCode(const QDate& date) const {
     return StoreSchema::kDayCodes.at(date.dayOfWeek() % 7);
 }
 
-void TimetableStore::markDays(const QDate& from, const QDate& to, const QString& day, const QString& note) {
+void TimetableStore::markDays(const QDate& from, const QDate& to, const QString& day, const QString& note,
+                              CodeCheck check) {
     checkRange(from, to);
+    // Each date is a row: a range of centuries would take minutes and leave a file slow to open.
+    if (const qint64 days = from.daysTo(to) + 1; days > kMostMarkedDays) {
+        throw DatabaseError(kCalendarName, QStringLiteral("A range marks at most %1 days (ten years), not %2")
+                                               .arg(kMostMarkedDays)
+                                               .arg(days));
+    }
+    if (check == CodeCheck::kSessionsNeeded) {
+        // What the file would refuse is said first: it cannot be marked anyway.
+        checkCalendarEntry({from, day, note});
+        if (const QString unused = unusedDayCode(day, sessionDays()); !unused.isEmpty()) {
+            throw UnusedDayCodeError(unused);
+        }
+    }
     std::vector<CalendarEntry> entries;
     for (QDate date = from; date <= to; date = date.addDays(1)) {
         entries.push_back({date, day, note});
@@ -557,6 +572,35 @@ void TimetableStore::checkCalendarEntry(const CalendarEntry& entry) const {
                 {QStringLiteral("TheDay"), StoreSchema::kCalendarDayLength},
                 {QStringLiteral("Note"), StoreSchema::kCalendarNoteLength}},
                entry);
+}
+
+QStringList TimetableStore::sessionDays() const {
+    SqlCipherDatabase& db = engine(kTimetableName);
+    checkTable(db, timetablePart());
+    QStringList days;
+    const bool ok = db.query(QStringLiteral("SELECT DISTINCT TheDay FROM jadual"), {},
+                             [&](const QVariantList& row) { days << storedText(row.at(0)); });
+    if (!ok) {
+        raiseEngineError(kTimetableName, db);
+    }
+    std::sort(days.begin(), days.end());
+    return days;
+}
+
+QString TimetableStore::unusedDayCode(const QString& code, const QStringList& days) {
+    if (code == CalendarCodes::kOff) {
+        return QString();
+    }
+    const DayCodeFilter filter(code);
+    if (std::any_of(days.begin(), days.end(), [&](const QString& day) { return filter.admits(day); })) {
+        return QString();
+    }
+    QStringList named = days;
+    // A session without a day is on none; it has no code to name.
+    named.removeAll(QString());
+    return kCalendarName +
+           QStringLiteral(": No session has the day code %1; the timetable has %2")
+               .arg(code, named.isEmpty() ? QStringLiteral("no day code") : named.join(QStringLiteral(", ")));
 }
 
 void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,

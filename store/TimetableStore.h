@@ -77,10 +77,16 @@ public:
     std::vector<CalendarEntry> calendar(const QDate& from = {}, const QDate& to = {}) const;
     // The day code that rings on that date: the calendar's, else the weekday's.
     QString dayCode(const QDate& date) const;
+    // The most dates one range marks: ten years and their leap days.
+    static constexpr int kMostMarkedDays = 3660;
+    // Whether a calendar code must select a session of the timetable, or may be any.
+    enum class CodeCheck { kAnyCode, kSessionsNeeded };
     // In one transaction, every date from..to (both included) given that code and note. A bad date, a
-    // range that ends before it begins, an empty code or a text too long for its column is refused
-    // and nothing is written.
-    void markDays(const QDate& from, const QDate& to, const QString& day, const QString& note);
+    // range that ends before it begins or holds more than kMostMarkedDays dates, an empty code or a text
+    // too long for its column is refused and nothing is written; then, when sessions are needed, a code
+    // that selects none is refused with an UnusedDayCodeError.
+    void markDays(const QDate& from, const QDate& to, const QString& day, const QString& note,
+                  CodeCheck check = CodeCheck::kAnyCode);
     // In one transaction, the entries from..to removed.
     void clearDays(const QDate& from, const QDate& to);
     // In one transaction, each entry written over that date's, all checked first.
@@ -88,6 +94,11 @@ public:
     // Throws the error setCalendarEntries raises for that entry, and writes nothing: a file without the
     // table is checked against the table its first change makes.
     void checkCalendarEntry(const CalendarEntry& entry) const;
+    // The days of the timetable's sessions, each once, in plain text order.
+    QStringList sessionDays() const;
+    // Why a date given that code would ring nothing, naming the days the timetable has: empty for OFF and
+    // for a code whose DayCodeFilter admits one of the days. Led by "tblKALENDAR: ".
+    static QString unusedDayCode(const QString& code, const QStringList& days);
 
     // The history of rings. The first record adds its table; a text too long for its column is cut.
     // Its errors are led by "tblRIWAYAT: ".

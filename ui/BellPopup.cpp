@@ -190,7 +190,7 @@ void BellPopup::showShopReferral() {
 
 void BellPopup::showActivityInMarquee() {
     // The bar has one line: an activity typed over several shows them side by side.
-    m_ui->Label1->setText(oneLine(trimmed(m_ui->edtLastActivity->text())));
+    m_ui->Label1->setText(withBreaksAsBlanks(trimmed(m_ui->edtLastActivity->text())));
     m_ui->Label1->adjustSize();
 }
 

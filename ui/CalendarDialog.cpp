@@ -1,5 +1,6 @@
 #include "CalendarDialog.h"
 
+#include "Dialogs.h"
 #include "MarkedDaysModel.h"
 #include "PlainText.h"
 #include "RecordList.h"
@@ -42,7 +43,7 @@ QTextCharFormat markedFormat(const CalendarEntry& entry) {
 
 CalendarDialog::CalendarDialog(TimetableStore& store, const QStringList& dayCodes, Dialogs& dialogs,
                                QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CalendarDialog>()), m_store(store),
+    : QDialog(parent), m_ui(std::make_unique<Ui::CalendarDialog>()), m_store(store), m_dialogs(dialogs),
       m_guard(dialogs, QCoreApplication::applicationName()) {
     m_ui->setupUi(this);
 
@@ -70,8 +71,8 @@ CalendarDialog::CalendarDialog(TimetableStore& store, const QStringList& dayCode
     connect(m_ui->lstMarked->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &CalendarDialog::takeListedEntry);
 
-    followSelection();
     refresh();
+    followSelection();
 }
 
 CalendarDialog::~CalendarDialog() = default;
@@ -125,8 +126,16 @@ void CalendarDialog::followSelection() {
         const QDate date = m_ui->calDays->selectedDate();
         m_ui->dtFrom->setDate(date);
         m_ui->dtTo->setDate(date);
+        showMarkOf(date);
     }
     showSelectedDate();
+}
+
+void CalendarDialog::showMarkOf(const QDate& date) {
+    // A date's own code and note, so that "Mark" on it unchanged changes nothing of what rings.
+    const CalendarEntry* entry = entryOf(date);
+    m_ui->cbCode->setCurrentText(entry ? entry->day : StoreSchema::kDayCodes.at(date.dayOfWeek() % 7));
+    m_ui->edtNote->setText(entry ? entry->note : QString());
 }
 
 void CalendarDialog::followFrom() {
@@ -152,7 +161,18 @@ void CalendarDialog::takeListedEntry(const QModelIndex& current) {
 void CalendarDialog::markRange() {
     const QDate from = m_ui->dtFrom->date();
     const QDate to = m_ui->dtTo->date();
-    m_store.markDays(from, to, trimmed(m_ui->cbCode->currentText()), m_ui->edtNote->text());
+    const QString code = trimmed(m_ui->cbCode->currentText());
+    const QString note = m_ui->edtNote->text();
+    try {
+        m_store.markDays(from, to, code, note, TimetableStore::CodeCheck::kSessionsNeeded);
+    } catch (const UnusedDayCodeError& error) {
+        // Nothing would ring on those dates: a slip, unless the user says otherwise.
+        if (!m_dialogs.confirm(m_guard.title(),
+                               error.message() + QStringLiteral(".\nMark the dates with it anyway?"))) {
+            return;
+        }
+        m_store.markDays(from, to, code, note);
+    }
     changed(from, to);
 }
 

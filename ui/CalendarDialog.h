@@ -20,7 +20,8 @@ class TimetableStore;
 // The calendar of days off and special days: a month view with every marked date highlighted, the
 // selected date's code and note, a range From..To marked with a code and a note or cleared, and the
 // marked dates of the month shown. Every change is written to the store at once; a refused one is
-// shown and leaves the calendar and the controls as they were.
+// shown and leaves the calendar and the controls as they were. A code that no session has is marked
+// only once the user confirms it.
 class CalendarDialog : public QDialog {
     Q_OBJECT
 
@@ -45,14 +46,16 @@ private:
     void highlightMarkedDates();
     void showMonth();
     void showSelectedDate();
-    // The range becomes the date chosen in the calendar.
+    // The range becomes the date chosen in the calendar, the code and note its own.
     void followSelection();
+    void showMarkOf(const QDate& date);
     void followFrom();
     void takeListedEntry(const QModelIndex& current);
     const CalendarEntry* entryOf(const QDate& date) const;
 
     std::unique_ptr<Ui::CalendarDialog> m_ui;
     TimetableStore& m_store;
+    Dialogs& m_dialogs;
     HandlerGuard m_guard;
     MarkedDaysModel* m_marked = nullptr;
     // The whole calendar as last read, in date order.

@@ -4,7 +4,6 @@
 #include "TimetableModel.h"
 
 DayFilterModel::DayFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {
-    m_collator.setCaseSensitivity(Qt::CaseSensitive);
     // A row is shown or hidden when the filter or the timetable's rows change, never while it is edited.
     setDynamicSortFilter(false);
 }
@@ -16,37 +15,24 @@ void DayFilterModel::setSourceModel(QAbstractItemModel* model) {
 
 void DayFilterModel::setDayText(const QString& text) {
     if (text == QLatin1String("all")) {
-        setFilter(false, QString(), false);
+        setFilter(false, QString());
         return;
     }
-    QString code = trimmed(text);
-    const bool partial = code.endsWith(QLatin1Char('*'));
-    if (partial) {
-        code.chop(1);
-    }
-    setFilter(true, code, partial);
+    setFilter(true, trimmed(text));
 }
 
 void DayFilterModel::setDay(const QString& code) {
-    setFilter(true, code, false);
+    setFilter(true, code);
 }
 
-void DayFilterModel::setFilter(bool filtering, QString code, bool partial) {
+void DayFilterModel::setFilter(bool filtering, const QString& code) {
     m_filtering = filtering;
-    m_code = std::move(code);
-    m_partial = partial;
+    m_filter.setCode(code);
     refilter();
 }
 
 bool DayFilterModel::admits(const QString& day) const {
-    if (!m_filtering) {
-        return true;
-    }
-    if (!m_partial) {
-        return m_collator.compare(day, m_code) == 0;
-    }
-    const qsizetype length = std::min(day.size(), m_code.size());
-    return m_collator.compare(QStringView(day).left(length), QStringView(m_code).left(length)) == 0;
+    return !m_filtering || m_filter.admits(day);
 }
 
 void DayFilterModel::refilter() {

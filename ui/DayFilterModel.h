@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCollator>
+#include "DayCodeFilter.h"
+
 #include <QHash>
 #include <QSortFilterProxyModel>
 
@@ -17,15 +18,15 @@ public:
     void setSourceModel(QAbstractItemModel* model) override;
 
     // The day box's text: "all" shows every row; any other text, trimmed, is the day code, quotes and
-    // every other sign included; a trailing "*" compares only as many characters as the shorter has.
+    // every other sign included, compared as DayCodeFilter compares.
     void setDayText(const QString& text);
-    // Exactly the rows of that code.
+    // The rows of that code, as the bell rings them on a day of that code.
     void setDay(const QString& code);
 
     bool filtering() const { return m_filtering; }
     // The code compared, without a trailing "*".
-    const QString& dayCode() const { return m_code; }
-    bool partial() const { return m_partial; }
+    const QString& dayCode() const { return m_filter.code(); }
+    bool partial() const { return m_filter.partial(); }
     // The timetable's row shown at that place, or -1.
     int sourceRow(int row) const { return mapToSource(index(row, 0)).row(); }
     // Whether a row of that day is shown.
@@ -38,12 +39,10 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    void setFilter(bool filtering, QString code, bool partial);
+    void setFilter(bool filtering, const QString& code);
 
-    QCollator m_collator;
     bool m_filtering = false;
-    QString m_code;
-    bool m_partial = false;
+    DayCodeFilter m_filter;
     // Whether each day met so far is shown: a timetable has few codes, and the comparison is slow.
     mutable QHash<QString, bool> m_admitted;
     // The day of the row filtered last, a key of m_admitted, and whether it is shown.

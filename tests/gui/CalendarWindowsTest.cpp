@@ -183,6 +183,85 @@ TEST_F(CalendarWindowsTest, ARefusedMarkShowsTheStoresMessageAndLeavesEverything
     EXPECT_EQ(to->date(), date("2027-01-08"));
 }
 
+TEST_F(CalendarWindowsTest, AChosenDateShowsItsOwnCodeAndNoteSoThatMarkingItAgainChangesNothing) {
+    file.addSession(str("EXAM"), str("09:00:00"));
+    store.markDays(date("2027-01-11"), date("2027-01-11"), str("EXAM"), str("Mock exams"));
+    store.markDays(date("2027-01-13"), date("2027-01-13"), str("OFF"), str("Snow"));
+    const std::vector<CalendarEntry> marked = store.calendar();
+    CalendarDialog dialog(store, {str("MON"), str("EXAM")}, dialogs);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* days = child<QCalendarWidget>(dialog, "calDays");
+    auto* code = child<QComboBox>(dialog, "cbCode");
+    auto* note = child<QLineEdit>(dialog, "edtNote");
+    const struct {
+        const char* date;
+        const char* code;
+        const char* note;
+    } cases[] = {
+        {"2027-01-11", "EXAM", "Mock exams"},
+        {"2027-01-12", "TUE", ""}, // not marked: its weekday's code, as it rings
+        {"2027-01-13", "OFF", "Snow"},
+        {"2027-01-11", "EXAM", "Mock exams"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        days->setSelectedDate(date(c.date));
+        EXPECT_EQ(code->currentText(), str(c.code));
+        EXPECT_EQ(note->text(), str(c.note));
+    }
+    click(dialog, "btnMark");
+    EXPECT_EQ(store.calendar(), marked);
+    EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("\n")).toStdString();
+}
+
+TEST_F(CalendarWindowsTest, ACodeThatNoSessionHasIsMarkedOnlyOnceConfirmed) {
+    for (const char* day : {"MON", "TUE", "WED", "THU", "FRI"}) {
+        file.addSession(str(day), str("08:00:00"));
+    }
+    CalendarDialog dialog(store, {str("MON"), str("TUE")}, dialogs);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy changed(&dialog, &CalendarDialog::calendarChanged);
+    auto* code = child<QComboBox>(dialog, "cbCode");
+    auto* note = child<QLineEdit>(dialog, "edtNote");
+    const auto mark = [&](const char* typed) {
+        child<QCalendarWidget>(dialog, "calDays")->setSelectedDate(date("2027-01-16"));
+        code->lineEdit()->selectAll();
+        QTest::keyClicks(code->lineEdit(), str(typed));
+        note->setText(str("Sports day"));
+        click(dialog, "btnMark");
+    };
+    const QString question =
+        str("confirm: %1: tblKALENDAR: No session has the day code %2; the timetable has "
+            "FRI, MON, THU, TUE, WED.\nMark the dates with it anyway?")
+            .arg(QCoreApplication::applicationName());
+    for (const char* typed : {"EXMA", "mon", "SAT"}) {
+        SCOPED_TRACE(typed);
+        dialogs.answerConfirm(false);
+        mark(typed);
+        ASSERT_FALSE(dialogs.records().isEmpty()) << "no question was asked";
+        EXPECT_EQ(dialogs.records().last(), question.arg(str(typed)));
+        EXPECT_TRUE(store.calendar().empty());
+        EXPECT_TRUE(changed.isEmpty());
+        EXPECT_EQ(code->currentText(), str(typed)) << "what was typed stays";
+    }
+    dialogs.answerConfirm(true);
+    mark("EXMA");
+    EXPECT_EQ(store.calendar(),
+              (std::vector<CalendarEntry>{{date("2027-01-16"), str("EXMA"), str("Sports day")}}));
+    EXPECT_EQ(changed.size(), 1);
+
+    // OFF, and a code that selects sessions as the day box would, are marked without a question.
+    const qsizetype asked = dialogs.records().size();
+    for (const char* typed : {"OFF", "MON", "TU*"}) {
+        SCOPED_TRACE(typed);
+        mark(typed);
+        EXPECT_EQ(store.calendarEntry(date("2027-01-16"))->day, str(typed));
+    }
+    EXPECT_EQ(dialogs.records().size(), asked) << dialogs.records().join(str("\n")).toStdString();
+}
+
 RingRecord ring(const char* at, const char* start, const char* activity,
                 RingOutcome outcome = RingOutcome::kRang) {
     const QDateTime when = QDateTime::fromString(str(at), Qt::ISODate);

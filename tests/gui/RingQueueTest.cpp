@@ -183,6 +183,60 @@ TEST(RingQueueTest, ChangesAnotherProgramMakesCountTheSameDay) {
     EXPECT_EQ(h.bell->store().history().front().outcome, RingOutcome::kDayOff);
 }
 
+// A day that has no session to ring or pass over says why in the history, once, whatever its code.
+TEST(RingQueueTest, ADayThatRingsNothingSaysWhyOnceInTheHistory) {
+    H h;
+    for (const char* day : {"MON", "TUE", "WED", "THU", "FRI"}) {
+        h.store.addSession(str(day), str("09:00:00"), str(day) + str(" lesson"), str(""));
+    }
+    {
+        TimetableStore calendar;
+        calendar.open(h.store.path(), TempStore::password());
+        calendar.markDays(H::monday(), H::monday(), str("EXMA"), str("Mock exams"));
+        calendar.markDays(H::monday().addDays(1), H::monday().addDays(1), str("off"),
+                          str("Typed in lower case"));
+        calendar.markDays(H::monday().addDays(5), H::monday().addDays(5), CalendarCodes::kOff,
+                          str("Open day"));
+    }
+    h.start(H::at(0, 8, 0));
+    // Started again the same day: told already.
+    h.window.reset();
+    h.bell.reset();
+    h.start(H::at(0, 8, 30));
+    h.tickAt(H::at(1, 0, 0, 1));
+    h.tickAt(H::at(2, 8, 0));
+    {
+        TimetableStore elsewhere;
+        elsewhere.open(h.store.path(), TempStore::password());
+        elsewhere.markDays(H::monday().addDays(2), H::monday().addDays(2), str("EXMA"), QString());
+    }
+    h.tickAt(H::at(2, 8, 30));
+    h.tickAt(H::at(2, 8, 31));
+    h.tickAt(H::at(5, 0, 0, 1));
+    h.tickAt(H::at(6, 0, 0, 1));
+    h.tickAt(H::at(6, 9, 0));
+    EXPECT_TRUE(h.rungActivities().empty());
+
+    QStringList history;
+    for (const RingRecord& record : h.bell->store().history()) {
+        history << QStringList{record.at.toString(Qt::ISODate),
+                               record.start.toString(),
+                               record.day,
+                               record.activity,
+                               outcomeText(record.outcome),
+                               QString::number(record.lateMs),
+                               record.detail}
+                       .join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(history, (QStringList{
+                           str("2026-12-20T00:00:01||SUN||no-sessions|0|No session has the day code SUN."),
+                           str("2026-12-19T00:00:01||OFF||day-off|0|Open day"),
+                           str("2026-12-16T08:30:00||EXMA||no-sessions|0|No session has the day code EXMA."),
+                           str("2026-12-15T00:00:01||off||no-sessions|0|No session has the day code off."),
+                           str("2026-12-14T08:00:00||EXMA||no-sessions|0|No session has the day code EXMA."),
+                       }));
+}
+
 TEST(RingQueueTest, AChangeMadeElsewhereInEditModeCountsWhenItEnds) {
     H h;
     h.store.addSession(str("MON"), str("09:00:00"), str("Assembly"), str(""));

@@ -166,6 +166,12 @@ TEST_F(CalendarStoreTest, ARefusedChangeSaysWhyAndWritesNothing) {
              s.setCalendarEntries({{date("2027-01-04"), str("OFF"), {}}, {date("2027-01-05"), str(""), {}}});
          },
          "tblKALENDAR: Field 'TheDay' must have a value"},
+        {"more than ten years of dates",
+         [](TimetableStore& s) { s.markDays(date("2027-01-01"), date("2037-01-08"), str("OFF"), {}); },
+         "tblKALENDAR: A range marks at most 3660 days (ten years), not 3661"},
+        {"every date there is",
+         [](TimetableStore& s) { s.markDays(date("0001-01-01"), date("9999-12-31"), str("OFF"), {}); },
+         "tblKALENDAR: A range marks at most 3660 days (ten years), not 3652059"},
         {"a range to clear that ends before it begins",
          [](TimetableStore& s) { s.clearDays(date("2027-01-05"), date("2027-01-04")); },
          "tblKALENDAR: The range ends on 2027-01-04, before it begins on 2027-01-05"},
@@ -177,6 +183,11 @@ TEST_F(CalendarStoreTest, ARefusedChangeSaysWhyAndWritesNothing) {
         // Not even the table is added by a change that is refused.
         EXPECT_FALSE(tableInFile(StoreSchema::kCalendar));
     }
+    // Ten years to the day are marked; clearing has no bound, as it writes no row a date.
+    store.markDays(date("2027-01-01"), date("2037-01-07"), str("OFF"), {});
+    EXPECT_EQ(store.calendar().size(), 3660u);
+    store.clearDays(date("0001-01-01"), date("9999-12-31"));
+    EXPECT_TRUE(store.calendar().empty());
 }
 
 RingRecord ringAt(const char* at, const char* activity, RingOutcome outcome = RingOutcome::kRang) {

@@ -159,6 +159,9 @@ TEST_F(DbToolTest, ASessionThatWillNeverRingOrAnnounceIsImportedWithAWarning) {
     const Case cases[] = {
         {"MON,8:00:00,9:05:00,fine,,,W,,a.wav,", {}, "MON,08:00:00,09:05:00,fine,,,W,,a.wav,"},
         {"EXAM,08:00:00,,x,,,T,,,", {day.arg(QStringLiteral("EXAM"))}},
+        // The bell compares codes in the regional comparison, which passes over a zero-width space: the
+        // session rings on Mondays, and the import says nothing else.
+        {"MON\xE2\x80\x8B,08:00:00,,x,,,T,,,", {}},
         {"mon,08:00:00,,x,,,M,,,b.mp3", {day.arg(QStringLiteral("mon"))}},
         {"MON,,,x,,,T,,,", {noStart}},
         {"MON,08:00:00,,x,,,,,,", {noMedia}},
@@ -176,7 +179,7 @@ TEST_F(DbToolTest, ASessionThatWillNeverRingOrAnnounceIsImportedWithAWarning) {
         }
         EXPECT_EQ(err, warnings) << c.line;
         ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
-        EXPECT_EQ(out, QString::fromLatin1(QByteArray(kHeader) + (c.exported ? c.exported : c.line) + "\r\n"))
+        EXPECT_EQ(out, QString::fromUtf8(QByteArray(kHeader) + (c.exported ? c.exported : c.line) + "\r\n"))
             << c.line;
     }
 
@@ -211,11 +214,70 @@ TEST_F(DbToolTest, TextThatIsNotUtf8IsRefusedNamingItsLine) {
 
     // UTF-8 with the byte-order mark a spreadsheet writes first is read as it is.
     const QByteArray session = "MON,07:20:00,,Caf\xC3\xA9 break,,,T,,,\r\n";
-    const QString csv =
-        writeCsv(QStringLiteral("good.csv"), QByteArray("\xEF\xBB\xBF") + QByteArray(kHeader) + session);
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QString csv = writeCsv(QStringLiteral("good.csv"), mark + QByteArray(kHeader) + session);
     ASSERT_EQ(run({QStringLiteral("import"), folder(), csv}), 0) << err.toStdString();
     ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
     EXPECT_EQ(out, QString::fromUtf8(QByteArray(kHeader) + session));
+
+    // Only that one: any other mark is refused, in a timetable and in a calendar alike.
+    const QString days = QStringLiteral("TheDate,TheDay,Note\r\n");
+    const std::tuple<QByteArray, const char*, int> marks[] = {
+        {mark + mark + kHeader + session, "import", 1},
+        {kHeader + session + mark + session, "import", 3},
+        {kHeader + session + "\"" + mark + "MON\",07:30:00,,x,,,T,,,\r\n", "import", 3},
+        {kHeader + session + "MON,07:30:00,,\"two\r\nlines" + mark + "\",,,T,,,\r\n", "import", 4},
+        {days.toUtf8() + "2027-01-05," + mark + "MON,\r\n", "calendar", 2},
+    };
+    for (const auto& [bytes, command, line] : marks) {
+        const QString marked = writeCsv(QStringLiteral("marked.csv"), bytes);
+        QStringList arguments{QString::fromLatin1(command), folder(), marked};
+        if (arguments.first() == QLatin1String("calendar")) {
+            arguments.insert(1, QStringLiteral("import"));
+        }
+        EXPECT_EQ(run(arguments), 1) << bytes.constData();
+        EXPECT_EQ(err, QStringLiteral("vesmora-db: %1:%2: a byte-order mark (U+FEFF) that does not begin the "
+                                      "file; nothing was imported\n")
+                           .arg(marked)
+                           .arg(line))
+            << bytes.constData();
+    }
+    ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
+    EXPECT_EQ(out, QString::fromUtf8(QByteArray(kHeader) + session));
+}
+
+TEST_F(DbToolTest, TextEchoedFromTheInputKeepsEachMessageOnOneLine) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    const QString timetable =
+        writeCsv(QStringLiteral("week.csv"), QByteArray(kHeader) + "MON,\"07:15:00\n\",,ok,,,T,,,\r\n");
+    const QString warned =
+        writeCsv(QStringLiteral("warned.csv"), QByteArray(kHeader) + "\"MO\rN\",07:15:00,,ok,,,T,,,\r\n");
+    const QString calendar = writeCsv(QStringLiteral("days.csv"), "TheDate,TheDay,Note\r\n"
+                                                                  "\"2027-01-05\r\n\",OFF,\r\n");
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{QStringLiteral("import"), folder(), timetable},
+         {QStringLiteral("%1:2: SesStart '07:15:00\\n' is not empty nor a time of the form HH:MM:SS; "
+                         "nothing was imported")
+              .arg(timetable)}},
+        {{QStringLiteral("import"), folder(), warned},
+         {QStringLiteral("%1:2: warning: TheDay 'MO\\rN' is not a weekday code; the session rings only on "
+                         "a day given that code")
+              .arg(warned)}},
+        {{QStringLiteral("calendar"), QStringLiteral("import"), folder(), calendar},
+         {QStringLiteral("%1:2: TheDate '2027-01-05\\r\\n' is not a date of the form YYYY-MM-DD; nothing "
+                         "was imported")
+              .arg(calendar)}},
+        {{QStringLiteral("set"), folder(), QStringLiteral("HIDE"), QStringLiteral("Y\n")},
+         {QStringLiteral("HIDE takes Y or N, not 'Y\\n'")}},
+    };
+    for (const auto& [arguments, messages] : cases) {
+        run(arguments);
+        QString lines;
+        for (const QString& message : messages) {
+            lines += QStringLiteral("vesmora-db: %1\n").arg(message);
+        }
+        EXPECT_EQ(err, lines) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(DbToolTest, EmptySpreadsheetRowsAreSkipped) {
@@ -249,6 +311,11 @@ TEST_F(DbToolTest, WrongUsageExitsTwoAndTouchesNothing) {
          QStringLiteral("--replace belongs to import")},
         {{QStringLiteral("export"), QStringLiteral("--replace"), folder()},
          QStringLiteral("--replace belongs to import")},
+        {{QStringLiteral("import"), QStringLiteral("--force"), folder(), QStringLiteral("week.csv")},
+         QStringLiteral("--force belongs to calendar set and calendar import")},
+        {{QStringLiteral("--force"), QStringLiteral("calendar"), QStringLiteral("clear"), folder(),
+          QStringLiteral("2027-01-05")},
+         QStringLiteral("--force belongs to calendar set and calendar import")},
     };
     for (const auto& [arguments, reason] : cases) {
         EXPECT_EQ(run(arguments), 2) << arguments.join(QLatin1Char(' ')).toStdString();
@@ -332,6 +399,77 @@ TEST_F(DbToolTest, PasswordComesFromTheSettingsFileOrTheOption) {
     EXPECT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("HIDE")}), 0) << err.toStdString();
 }
 
+TEST_F(DbToolTest, AnEmptyPasswordIsRefusedPlainlyAndMakesNoFile) {
+    const QString path = folder() + QLatin1Char('/') + StoreSchema::kFileName;
+    EXPECT_EQ(run({QStringLiteral("--password"), QString(), QStringLiteral("create"), folder()}), 2);
+    EXPECT_TRUE(
+        err.startsWith(QStringLiteral("vesmora-db: --password needs a password, not an empty text\n")))
+        << err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("--password"), QStringLiteral("-"), QStringLiteral("create"), folder()},
+                  QStringLiteral("\n")),
+              1);
+    EXPECT_EQ(err, QStringLiteral("vesmora-db: --password -: the first line of standard input is empty\n"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    // An empty DatabasePassword in the settings neither makes a file nor opens one.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QFile settings(folder() + QStringLiteral("/vesmora.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nDatabasePassword=\n");
+    settings.close();
+    EXPECT_EQ(run({QStringLiteral("create"), folder()}), 1);
+    EXPECT_EQ(err, QStringLiteral("vesmora-db: cannot create %1: a new file needs a password\n").arg(path));
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(
+        run({QStringLiteral("--password"), QStringLiteral("plumx42"), QStringLiteral("create"), folder()}),
+        0);
+    EXPECT_EQ(run({QStringLiteral("get"), folder(), QStringLiteral("HIDE")}), 1);
+    EXPECT_EQ(err,
+              QStringLiteral("vesmora-db: dbVesmora: Cannot open database because incorrect password\n"));
+}
+
+TEST_F(DbToolTest, AFileThatIsNotWholePagesIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
+    const QString path = folder() + QLatin1Char('/') + StoreSchema::kFileName;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const QString csv =
+        writeCsv(QStringLiteral("one.csv"), QByteArray(kHeader) + "FRI,14:00:00,,Home,,,T,,,\r\n");
+    const QByteArray cuts[] = {whole.first(whole.size() - 1), whole + QByteArray(1, '\0'), whole.first(1)};
+    const QStringList commands[] = {
+        {QStringLiteral("get"), folder(), QStringLiteral("HIDE")},
+        {QStringLiteral("set"), folder(), QStringLiteral("HIDE"), QStringLiteral("Y")},
+        {QStringLiteral("import"), folder(), csv},
+        {QStringLiteral("calendar"), QStringLiteral("set"), folder(), QStringLiteral("2027-01-05"),
+         QStringLiteral("OFF")},
+        {QStringLiteral("calendar"), QStringLiteral("list"), folder()},
+        {QStringLiteral("history"), folder()},
+    };
+    for (const QByteArray& bytes : cuts) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        for (const QStringList& command : commands) {
+            const std::string what = QString::number(bytes.size()).toStdString() +
+                                     " bytes: " + command.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(run(command), 1) << what;
+            EXPECT_EQ(err,
+                      QStringLiteral("vesmora-db: dbVesmora: Database open error: the file '%1' is damaged "
+                                     "or is not a timetable database (%2 bytes, not a whole number of "
+                                     "pages)\n")
+                          .arg(path)
+                          .arg(bytes.size()))
+                << what;
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll() == bytes) << what;
+            file.close();
+            EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{StoreSchema::kFileName}) << what;
+        }
+    }
+}
+
 TEST_F(DbToolTest, TheSampleWeekImportsWithAllThreeMedia) {
     ASSERT_EQ(run({QStringLiteral("create"), folder()}), 0);
     const QString sample =
@@ -374,9 +512,15 @@ TEST_F(DbToolTest, TheProgramRunsFromTheCommandLine) {
 }
 
 // The calendar's and the history's commands on a file made before either table, as an older program
-// made it.
+// made it, whose timetable has sessions of the codes the calendar is given.
 class DbToolCalendarTest : public DbToolTest {
 protected:
+    void SetUp() override {
+        for (const char* day : {"TUE", "FRI", "EXAM", "HALF"}) {
+            file.addSession(QString::fromLatin1(day), QStringLiteral("08:00:00"));
+        }
+    }
+
     int runOnFile(const QStringList& arguments) {
         return run(QStringList{QStringLiteral("--password"), TempStore::password()} + arguments);
     }
@@ -422,8 +566,17 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
          notADate.arg(QStringLiteral("2027-13-01"))},
         {{calendar, set, dir, QStringLiteral("2027-01-05.."), QStringLiteral("OFF")},
          notADate.arg(QString())},
+        // The whole text is the date, in ASCII digits; a line break is shown as one, not made.
+        {{calendar, set, dir, QStringLiteral("2027-01-05\n"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("2027-01-05\\n"))},
+        {{calendar, set, dir, QStringLiteral("2027-01-05..2027-01-06\r\n"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("2027-01-06\\r\\n"))},
+        {{calendar, set, dir, QStringLiteral("\u0662\u0660\u0662\u0667-01-05"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("\u0662\u0660\u0662\u0667-01-05"))},
         {{calendar, set, dir, QStringLiteral("2027-01-05..2027-01-04"), QStringLiteral("OFF")},
          backwards.arg(QStringLiteral("2027-01-04"), QStringLiteral("2027-01-05"))},
+        {{calendar, set, dir, QStringLiteral("2027-01-01..2037-01-08"), QStringLiteral("OFF")},
+         QStringLiteral("tblKALENDAR: A range marks at most 3660 days (ten years), not 3661")},
         {{calendar, set, dir, QStringLiteral("2027-01-05"), QStringLiteral("ELEVENCHARS")},
          QStringLiteral("tblKALENDAR: Field 'TheDay' holds at most 10 characters, not 11")},
         {{calendar, set, dir, QStringLiteral("2027-01-05"), QString()},
@@ -446,6 +599,8 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
           QStringLiteral("2027-01-04")},
          backwards.arg(QStringLiteral("2027-01-04"), QStringLiteral("2027-01-05"))},
         {{history, dir, QStringLiteral("--to")}, QStringLiteral("--to needs a date")},
+        {{history, dir, QStringLiteral("--to"), QStringLiteral("2027-01-05\n")},
+         notADate.arg(QStringLiteral("2027-01-05\\n"))},
         {{history}, QStringLiteral("history needs DIR: history DIR")},
     };
     const QByteArray before = fileBytes();
@@ -457,6 +612,57 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
         EXPECT_FALSE(tableInFile(StoreSchema::kCalendar)) << what;
         EXPECT_EQ(fileBytes(), before) << what;
     }
+}
+
+TEST_F(DbToolCalendarTest, ACodeThatNoSessionHasIsRefusedUnlessForced) {
+    const QString dir = file.dir();
+    const QString calendar = QStringLiteral("calendar");
+    const QString set = QStringLiteral("set");
+    const QString saturday = QStringLiteral("2027-01-16");
+    const QString unused =
+        QStringLiteral("tblKALENDAR: No session has the day code %1; the timetable has EXAM, "
+                       "FRI, HALF, TUE");
+    const QByteArray before = fileBytes();
+    for (const char* code : {"EXMA", "mon", "off", "SAT", "TUE ", "TUESDAY"}) {
+        EXPECT_EQ(runOnFile({calendar, set, dir, saturday, QString::fromLatin1(code)}), 1) << code;
+        EXPECT_EQ(err, QStringLiteral("vesmora-db: %1. Use --force to mark it anyway.\n")
+                           .arg(unused.arg(QString::fromLatin1(code))));
+    }
+    EXPECT_EQ(fileBytes(), before);
+
+    // Codes compare as the day box compares them; OFF needs no session.
+    for (const char* code : {"OFF", "TUE", "EX*", "HALF"}) {
+        EXPECT_EQ(runOnFile({calendar, set, dir, saturday, QString::fromLatin1(code)}), 0)
+            << code << err.toStdString();
+    }
+    EXPECT_EQ(runOnFile({QStringLiteral("--force"), calendar, set, dir, QStringLiteral("2027-01-17"),
+                         QStringLiteral("EXMA"), QStringLiteral("Typed wrong")}),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(listed(), QString::fromLatin1(QByteArray(kCalendarHeader) +
+                                            "2027-01-16,HALF,\r\n2027-01-17,EXMA,Typed wrong\r\n"));
+
+    // An import checks each line's code the same way.
+    const QString csv = writeCsv(QStringLiteral("days.csv"),
+                                 QByteArray(kCalendarHeader) + "2027-01-18,OFF,\r\n2027-01-19,off,\r\n");
+    const QString import = QStringLiteral("import");
+    EXPECT_EQ(runOnFile({calendar, import, dir, csv}), 1);
+    EXPECT_EQ(err,
+              QStringLiteral("vesmora-db: %1:3: %2; nothing was imported. Use --force to import it anyway.\n")
+                  .arg(csv, unused.arg(QStringLiteral("off"))));
+    EXPECT_EQ(runOnFile({calendar, import, QStringLiteral("--force"), dir, csv}), 0) << err.toStdString();
+    EXPECT_EQ(listed(), QString::fromLatin1(QByteArray(kCalendarHeader) +
+                                            "2027-01-16,HALF,\r\n2027-01-17,EXMA,Typed wrong\r\n"
+                                            "2027-01-18,OFF,\r\n2027-01-19,off,\r\n"));
+
+    // A timetable of no sessions has no code to name.
+    TempStore empty;
+    EXPECT_EQ(run({QStringLiteral("--password"), TempStore::password(), calendar, set, empty.dir(), saturday,
+                   QStringLiteral("MON")}),
+              1);
+    EXPECT_EQ(err,
+              QStringLiteral("vesmora-db: tblKALENDAR: No session has the day code MON; the timetable has no "
+                             "day code. Use --force to mark it anyway.\n"));
 }
 
 TEST_F(DbToolCalendarTest, DaysAreSetClearedAndListedOverAYearEnd) {

@@ -144,6 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
                        const QByteArray bytes = realTimetable(store);
                        return bytes.first(bytes.size() / 2 + 100);
                    }},
+        // With the right key the pages that are whole would read, the cut one as zeros.
+        DamageCase{"OneByteShort",
+                   [](TempStore& store) {
+                       const QByteArray bytes = realTimetable(store);
+                       return bytes.first(bytes.size() - 1);
+                   }},
+        DamageCase{"OneByteLonger",
+                   [](TempStore& store) {
+                       return realTimetable(store).append('\0');
+                   }},
+        DamageCase{"OneByte",
+                   [](TempStore&) {
+                       return QByteArray(1, 'S');
+                   }},
         DamageCase{"TruncatedAtAPage",
                    [](TempStore& store) {
                        const QByteArray bytes = realTimetable(store);
@@ -189,6 +203,19 @@ TEST(DamagedFileOfWholePages, AsksThePasswordOnceAndIsLeftUntouched) {
                      str("notice: vesmora: dbVesmora: Cannot open database because incorrect password.")}));
     h.window.reset();
     expectUntouched(h, noise, modified, folderBefore);
+}
+
+// An empty password opens no file: the password is asked for, as for a wrong one.
+TEST(EmptyPassword, IsAskedForAsAWrongOneIs) {
+    WindowOnFakes h;
+    h.settings.databasePassword = QString();
+    h.dialogs.answerPassword(TempStore::password());
+
+    MainWindow& w = h.start();
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(h.dialogs.records(), QStringList{str("password: Database authentication")});
+    EXPECT_TRUE(w.timetable().isLoaded());
 }
 
 // The folder made read-only by a read-only bind mount over it, which stops root as well; as long as

@@ -14,10 +14,10 @@ TEST(Text, TrimRemovesBlanksAndControlCharacters) {
     EXPECT_EQ(trimmed(QStringLiteral("   ")), QString());
 }
 
-TEST(Text, OneLineTurnsEachLineBreakIntoABlank) {
-    EXPECT_EQ(oneLine(QStringLiteral("Period 1\r\nMaths\rand\nScience\u2028now\u2029end")),
+TEST(Text, EachLineBreakCanBecomeABlank) {
+    EXPECT_EQ(withBreaksAsBlanks(QStringLiteral("Period 1\r\nMaths\rand\nScience\u2028now\u2029end")),
               QStringLiteral("Period 1 Maths and Science now end"));
-    EXPECT_EQ(oneLine(QStringLiteral("a\n\nb")), QStringLiteral("a  b"));
+    EXPECT_EQ(withBreaksAsBlanks(QStringLiteral("a\n\nb")), QStringLiteral("a  b"));
 }
 
 TEST(ErrorBox, PeriodIsAddedOnlyAfterACharacterThatSortsAfterIt) {

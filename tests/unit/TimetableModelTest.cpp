@@ -132,7 +132,9 @@ TEST(DayFilter, ShowsTheRowsOfTheCodeInTheWeekOrder) {
         {DayBox, " all", none},
         {DayBox, "ALL", none},
         {Code, "MON", {str("code")}},
-        {Code, "MON*", none},
+        // The bell's day compares as the day box does, a trailing "*" too, so a calendar's code shows what
+        // rings; only "all" and the blanks around the code belong to the box.
+        {Code, "MON*", {str("code"), str("no day"), str("long")}},
         {Code, " MON", none},
         {Code, "all", none},
     };

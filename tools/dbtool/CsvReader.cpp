@@ -7,8 +7,17 @@ bool CsvReader::parse(const QString& input) {
     m_error.clear();
     m_errorLine = 0;
     QStringView text(input);
-    if (text.startsWith(QChar(0xFEFF))) {
+    // A byte-order mark first is the file's mark of its encoding, read once. One anywhere else is no
+    // text: invisible, and ignored by some comparisons and not by others, it would give the same field two
+    // meanings.
+    const QChar mark(0xFEFF);
+    if (text.startsWith(mark)) {
         text = text.mid(1);
+    }
+    if (const qsizetype other = text.indexOf(mark); other >= 0) {
+        m_error = QStringLiteral("a byte-order mark (U+FEFF) that does not begin the file");
+        m_errorLine = static_cast<int>(text.first(other).count(QLatin1Char('\n'))) + 1;
+        return false;
     }
 
     int line = 1;

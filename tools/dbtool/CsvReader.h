@@ -7,7 +7,7 @@
 
 // Reads comma-separated values as RFC 4180 has them: fields in double quotes may hold commas,
 // line breaks and doubled quotes; lines end in CRLF or LF. Blank lines and records of empty fields
-// only are skipped.
+// only are skipped. A byte-order mark at the very start is dropped; one anywhere else is refused.
 class CsvReader {
 public:
     struct Record {

@@ -3,14 +3,19 @@
 #include "AppSettings.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
+#include "DayCodeFilter.h"
 #include "Errors.h"
 #include "StoreSchema.h"
+#include "Text.h"
 #include "TimetableStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,7 +72,9 @@ QString folderPath(const QString& folder) {
 
 // A time in the CSV form H:MM:SS or HH:MM:SS.
 std::optional<QTime> csvTime(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2}):(\\d{2})$"));
+    // The whole text, in ASCII digits: "$" alone would let a line break at the end through.
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,2}):([0-9]{2}):([0-9]{2})")));
     const auto match = form.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -78,7 +85,8 @@ std::optional<QTime> csvTime(const QString& text) {
 
 // A date of the form YYYY-MM-DD that the calendar has; an invalid date else.
 QDate isoDate(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{4})-([0-9]{2})-([0-9]{2})")));
     const auto match = form.match(text);
     if (!match.hasMatch()) {
         return QDate();
@@ -144,7 +152,9 @@ QString readCsvFile(const QString& path, const QStringList& header, CsvReader& r
     if (const int line = firstLineNotUtf8(bytes)) {
         return QStringLiteral("%1:%2: not UTF-8 text; nothing was imported").arg(path).arg(line);
     }
-    if (!reader.parse(QString::fromUtf8(bytes))) {
+    // Every mark is kept for the reader, which alone decides what a byte-order mark means.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    if (!reader.parse(decoder(bytes))) {
         return QStringLiteral("%1:%2: %3; nothing was imported")
             .arg(path)
             .arg(reader.errorLine())
@@ -172,6 +182,13 @@ struct ReadRecord {
     QString problem;
     QStringList warnings;
 };
+
+bool ringsOnAWeekday(const QString& day) {
+    static const std::vector<DayCodeFilter> weekdays(StoreSchema::kDayCodes.cbegin(),
+                                                     StoreSchema::kDayCodes.cend());
+    return std::any_of(weekdays.cbegin(), weekdays.cend(),
+                       [&](const DayCodeFilter& weekday) { return weekday.admits(day); });
+}
 
 ReadRecord readRecord(const TimetableStore& store, const std::vector<int>& lengths,
                       const QStringList& fields) {
@@ -212,8 +229,9 @@ ReadRecord readRecord(const TimetableStore& store, const std::vector<int>& lengt
     session.wav = fields.at(8);
     session.mp3 = fields.at(9);
 
-    // The program rings a session on the day of its weekday code and announces by upper-case letters only.
-    if (!StoreSchema::kDayCodes.contains(session.day)) {
+    // The program rings a session on the day of its weekday code, compared as the bell compares it, and
+    // announces by upper-case letters only.
+    if (!ringsOnAWeekday(session.day)) {
         read.warnings << QStringLiteral("TheDay '%1' is not a weekday code; the session rings only on a day "
                                         "given that code")
                              .arg(session.day);
@@ -268,11 +286,13 @@ QString DbTool::usage() {
         "  export DIR                     write the timetable as CSV to standard output\n"
         "  set DIR CODE VALUE             set a saved setting (HIDE, RunOne)\n"
         "  get DIR CODE                   print a saved setting\n"
-        "  calendar set DIR FROM[..TO] CODE [NOTE]\n"
+        "  calendar set [--force] DIR FROM[..TO] CODE [NOTE]\n"
         "                                 give those dates a day code of the timetable, or OFF\n"
+        "                                 (--force: also a code that no session has)\n"
         "  calendar clear DIR FROM[..TO]  remove the calendar's entries of those dates\n"
         "  calendar list DIR              write the calendar as CSV to standard output\n"
-        "  calendar import DIR FILE       write the entries of a CSV file over those of their dates\n"
+        "  calendar import [--force] DIR FILE\n"
+        "                                 write the entries of a CSV file over those of their dates\n"
         "  history DIR [--from DATE] [--to DATE]\n"
         "                                 write the ring history as CSV, newest first\n"
         "Dates are YYYY-MM-DD; a range FROM..TO includes both.\n"
@@ -280,13 +300,14 @@ QString DbTool::usage() {
         "--password - reads it from the first line of standard input.\n");
 }
 
+// Text from the command line or a CSV file may hold line breaks; each message stays one line.
 int DbTool::fail(const QString& message) {
-    m_err << "vesmora-db: " << message << Qt::endl;
+    m_err << "vesmora-db: " << oneLine(message) << Qt::endl;
     return 1;
 }
 
 int DbTool::wrongUsage(const QString& message) {
-    m_err << "vesmora-db: " << message << '\n' << usage();
+    m_err << "vesmora-db: " << oneLine(message) << '\n' << usage();
     m_err.flush();
     return 2;
 }
@@ -295,6 +316,7 @@ int DbTool::run(const QStringList& arguments) {
     QStringList words;
     std::optional<QString> password;
     bool replace = false;
+    bool force = false;
     std::optional<QString> from;
     std::optional<QString> to;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -304,11 +326,20 @@ int DbTool::run(const QStringList& arguments) {
                 return wrongUsage(QStringLiteral("--password needs a value"));
             }
             password = arguments.at(++i);
+            // No timetable file has an empty password: one given is a slip, never the file's.
+            if (password->isEmpty()) {
+                return wrongUsage(QStringLiteral("--password needs a password, not an empty text"));
+            }
             if (*password == QLatin1String("-")) {
                 password = m_in.readLine();
+                if (password->isEmpty()) {
+                    return fail(QStringLiteral("--password -: the first line of standard input is empty"));
+                }
             }
         } else if (argument == QLatin1String("--replace")) {
             replace = true;
+        } else if (argument == QLatin1String("--force")) {
+            force = true;
         } else if (argument == QLatin1String("--from") || argument == QLatin1String("--to")) {
             if (i + 1 >= arguments.size()) {
                 return fail(QStringLiteral("%1 needs a date").arg(argument));
@@ -330,9 +361,13 @@ int DbTool::run(const QStringList& arguments) {
     if ((from || to) && command != QLatin1String("history")) {
         return wrongUsage(QStringLiteral("--from and --to belong to history"));
     }
+    if (force && (command != QLatin1String("calendar") ||
+                  (words.value(1) != QLatin1String("set") && words.value(1) != QLatin1String("import")))) {
+        return wrongUsage(QStringLiteral("--force belongs to calendar set and calendar import"));
+    }
     try {
         if (command == QLatin1String("calendar")) {
-            return calendar(words.mid(1), password);
+            return calendar(words.mid(1), force, password);
         }
         if (command == QLatin1String("history")) {
             return history(words.mid(1), from, to, password);
@@ -409,7 +444,7 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
         sessions.push_back(std::move(read.session));
     }
     for (const QString& warning : warnings) {
-        m_err << "vesmora-db: " << warning << '\n';
+        m_err << "vesmora-db: " << oneLine(warning) << '\n';
     }
     m_err.flush();
     try {
@@ -481,7 +516,7 @@ std::optional<int> DbTool::wrongArguments(const QString& command, const QStringL
     return std::nullopt;
 }
 
-int DbTool::calendar(const QStringList& words, const std::optional<QString>& password) {
+int DbTool::calendar(const QStringList& words, bool force, const std::optional<QString>& password) {
     const QString action = words.value(0);
     const QStringList given = words.mid(1);
     const QString command = QStringLiteral("calendar ") + action;
@@ -494,7 +529,7 @@ int DbTool::calendar(const QStringList& words, const std::optional<QString>& pas
         if (const auto code = wrongArguments(command, names, 3, given)) {
             return *code;
         }
-        return markDays(given.at(0), given.at(1), given.at(2), given.value(3),
+        return markDays(given.at(0), given.at(1), given.at(2), given.value(3), force,
                         passwordFor(given.at(0), password));
     }
     if (action == QLatin1String("clear")) {
@@ -515,21 +550,27 @@ int DbTool::calendar(const QStringList& words, const std::optional<QString>& pas
                 wrongArguments(command, {QStringLiteral("DIR"), QStringLiteral("FILE")}, 2, given)) {
             return *code;
         }
-        return importCalendar(given.at(0), given.at(1), passwordFor(given.at(0), password));
+        return importCalendar(given.at(0), given.at(1), force, passwordFor(given.at(0), password));
     }
     return wrongUsage(
         QStringLiteral("calendar has no command %1; it has set, clear, list and import").arg(action));
 }
 
 int DbTool::markDays(const QString& folder, const QString& dates, const QString& code, const QString& note,
-                     const QString& password) {
+                     bool force, const QString& password) {
     const DateRange range = dateRange(dates);
     if (!range.problem.isEmpty()) {
         return fail(range.problem);
     }
     TimetableStore store;
     openStore(store, folder, password);
-    store.markDays(range.from, range.to, code, note);
+    try {
+        store.markDays(range.from, range.to, code, note,
+                       force ? TimetableStore::CodeCheck::kAnyCode
+                             : TimetableStore::CodeCheck::kSessionsNeeded);
+    } catch (const UnusedDayCodeError& error) {
+        return fail(error.message() + QStringLiteral(". Use --force to mark it anyway."));
+    }
     return 0;
 }
 
@@ -556,7 +597,8 @@ int DbTool::listCalendar(const QString& folder, const QString& password) {
     return 0;
 }
 
-int DbTool::importCalendar(const QString& folder, const QString& csvPath, const QString& password) {
+int DbTool::importCalendar(const QString& folder, const QString& csvPath, bool force,
+                           const QString& password) {
     CsvReader reader;
     if (const QString problem = readCsvFile(csvPath, kCalendarFields, reader); !problem.isEmpty()) {
         return fail(problem);
@@ -567,9 +609,20 @@ int DbTool::importCalendar(const QString& folder, const QString& csvPath, const 
     // Every line is checked before the file is touched, so a bad line leaves the calendar as it was.
     std::vector<CalendarEntry> entries;
     QHash<QDate, int> lineOfDate;
+    const QStringList days = force ? QStringList() : store.sessionDays();
     for (size_t i = 1; i < records.size(); ++i) {
         ReadEntry read = readEntry(store, records[i].fields);
         const int line = records[i].line;
+        if (read.problem.isEmpty() && !force) {
+            if (const QString unused = TimetableStore::unusedDayCode(read.entry.day, days);
+                !unused.isEmpty()) {
+                return fail(
+                    QStringLiteral("%1:%2: %3; nothing was imported. Use --force to import it anyway.")
+                        .arg(csvPath)
+                        .arg(line)
+                        .arg(unused));
+            }
+        }
         // Of two lines for one date, one would be lost without a word.
         if (read.problem.isEmpty() && lineOfDate.contains(read.entry.date)) {
             read.problem = QStringLiteral("TheDate %1 is on line %2 already")

@@ -23,12 +23,13 @@ private:
     int exportCsv(const QString& folder, const QString& password);
     int setSetting(const QString& folder, const QString& code, const QString& value, const QString& password);
     int getSetting(const QString& folder, const QString& code, const QString& password);
-    int calendar(const QStringList& words, const std::optional<QString>& password);
+    int calendar(const QStringList& words, bool force, const std::optional<QString>& password);
+    // force: a code that no session has is marked too.
     int markDays(const QString& folder, const QString& dates, const QString& code, const QString& note,
-                 const QString& password);
+                 bool force, const QString& password);
     int clearDays(const QString& folder, const QString& dates, const QString& password);
     int listCalendar(const QString& folder, const QString& password);
-    int importCalendar(const QString& folder, const QString& csvPath, const QString& password);
+    int importCalendar(const QString& folder, const QString& csvPath, bool force, const QString& password);
     int history(const QStringList& words, const std::optional<QString>& from,
                 const std::optional<QString>& to, const std::optional<QString>& password);
     // The exit code when the arguments after a command's name do not fit its form (names, those from
