@@ -15,6 +15,31 @@ QString str(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// How a process stands, for a failure message.
+QString processState(const QProcess& process) {
+    if (process.state() != QProcess::NotRunning) {
+        return str("runs");
+    }
+    if (process.error() == QProcess::FailedToStart) {
+        return str("did not start");
+    }
+    return process.exitStatus() == QProcess::CrashExit
+               ? str("ended by a signal")
+               : str("ended with ") + QString::number(process.exitCode());
+}
+
+// A tool's whole answer, its errors and exit code too: what runTool leaves out when it fails.
+QString everythingSaid(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        return program + str(" did not finish");
+    }
+    return program + str(" ended with ") + QString::number(process.exitCode()) + str(" and said: ") +
+           QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed() + str(" / ") +
+           QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+}
+
 } // namespace
 
 void endProcess(QProcess& process) {
@@ -74,13 +99,22 @@ QString OwnDisplay::start(const QString& screen, bool windowManager) {
         }
         QThread::msleep(50);
     }
-    QFile log(m_log.filePath(str("openbox.log")));
-    log.open(QIODevice::ReadOnly);
     return str("openbox did not take over the display ") + m_name +
            (m_windowManager.state() == QProcess::Running
                 ? str(" in 20 s")
                 : str(", it ended with ") + QString::number(m_windowManager.exitCode())) +
-           str("; it said: ") + QString::fromLocal8Bit(log.readAll());
+           str("; it said: ") + windowManagerSaid();
+}
+
+QString OwnDisplay::windowManagerSaid() const {
+    QFile log(m_log.filePath(str("openbox.log")));
+    log.open(QIODevice::ReadOnly);
+    return QString::fromLocal8Bit(log.readAll()).trimmed();
+}
+
+QString OwnDisplay::state() const {
+    return str("Xvfb ") + processState(m_xvfb) + str(", openbox ") + processState(m_windowManager) +
+           str(" and said: ") + windowManagerSaid();
 }
 
 void OwnDisplay::stop() {
@@ -170,6 +204,17 @@ QString RealDesktopTest::startOnTheSampleTimetable() {
     importSampleTimetable();
     startBell();
     return findWindow(str("^Vesmora v3\\.01$"), 20);
+}
+
+std::string RealDesktopTest::desktopState(const QString& captionPattern) const {
+    const QString state =
+        str("the bell ") + processState(m_bell) + str("; ") +
+        (m_display.name().isEmpty() ? str("no display of its own")
+                                    : str("on ") + m_display.name() + str(", ") + m_display.state()) +
+        str("; ") +
+        everythingSaid(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern}) +
+        str("; the windows are: ") + everythingSaid(str("xwininfo"), {str("-root"), str("-tree")});
+    return state.toStdString();
 }
 
 QStringList RealDesktopTest::visibleWindows(const QString& captionPattern) {

@@ -28,7 +28,8 @@ class SmokeTest : public RealDesktopTest {
 protected:
     void startOnTheSampleTimetable(QString& window) {
         window = RealDesktopTest::startOnTheSampleTimetable();
-        ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
+        ASSERT_FALSE(window.isEmpty())
+            << "no visible window captioned \"Vesmora v3.01\": " << desktopState(str("^Vesmora v3\\.01$"));
     }
 
     // trayer, a system-tray host, at the screen's top right; its panel window.
@@ -227,7 +228,7 @@ TEST_F(SmokeTest, OnASmallScreenTheWindowAndItsButtonsStayOnIt) {
     ASSERT_NO_FATAL_FAILURE(importSampleTimetable());
     ASSERT_NO_FATAL_FAILURE(startBell({str("QT_SCALE_FACTOR=2")}));
     const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << desktopState(str("^Vesmora v3\\.01$"));
     const QRect screen(0, 0, 1280, 1024);
     EXPECT_TRUE(waitFor([&] { return screen.contains(frameGeometry(window)); }, 5))
         << "frame at " << frameGeometry(window).x() << "," << frameGeometry(window).y() << " "
@@ -273,7 +274,7 @@ TEST_F(SmokeTest, MissingFilesAreToldWithoutHoldingUpTheRing) {
     ASSERT_NO_FATAL_FAILURE(importRows(row.arg(day, at(first)) + row.arg(day, at(second))));
     ASSERT_NO_FATAL_FAILURE(startBell());
     const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << desktopState(str("^Vesmora v3\\.01$"));
 
     const QString popup = findWindow(str("^Vesmora$"), 20);
     ASSERT_FALSE(popup.isEmpty()) << "the ring waited for a click";
@@ -338,7 +339,7 @@ TEST_F(SmokeTest, WithoutATimetableFileTheWindowAndIconAreThere) {
     ASSERT_NO_FATAL_FAILURE(startTray(panel));
     ASSERT_NO_FATAL_FAILURE(startBell());
     const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    ASSERT_FALSE(window.isEmpty()) << "no main window: " << desktopState(str("^Vesmora v3\\.01$"));
     QStringList dialogs;
     EXPECT_TRUE(waitFor([&] { return (dialogs = visibleDialogs()).size() == 1; }, 10)) << "no error box";
     ASSERT_EQ(dialogs.size(), 1);
