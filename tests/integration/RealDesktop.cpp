@@ -207,13 +207,23 @@ QString RealDesktopTest::startOnTheSampleTimetable() {
 }
 
 std::string RealDesktopTest::desktopState(const QString& captionPattern) const {
-    const QString state =
+    QString state =
         str("the bell ") + processState(m_bell) + str("; ") +
         (m_display.name().isEmpty() ? str("no display of its own")
                                     : str("on ") + m_display.name() + str(", ") + m_display.state()) +
         str("; ") +
-        everythingSaid(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern}) +
-        str("; the windows are: ") + everythingSaid(str("xwininfo"), {str("-root"), str("-tree")});
+        everythingSaid(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern});
+    // Every window of that caption, seen or not: whether it is mapped, and whether the window manager
+    // took it in (WM_STATE).
+    for (const QString& window : runTool(str("xdotool"), {str("search"), str("--name"), captionPattern})
+                                     .value_or(QString())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        state += str("; window ") + window + str(": ") +
+                 everythingSaid(str("xwininfo"), {str("-id"), window}) + str(" ") +
+                 everythingSaid(str("xprop"), {str("-id"), window, str("WM_STATE"), str("_NET_WM_STATE"),
+                                               str("WM_NAME"), str("_NET_WM_WINDOW_TYPE")});
+    }
+    state += str("; the windows are: ") + everythingSaid(str("xwininfo"), {str("-root"), str("-tree")});
     return state.toStdString();
 }
 
