@@ -83,23 +83,22 @@ QString OwnDisplay::start(const QString& screen, bool windowManager) {
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(m_log.filePath(str("openbox.log")));
-    m_windowManager.start(str("openbox"), {str("--sm-disable")});
+    // openbox announces itself before it reads its settings, and a window mapped meanwhile waits in its
+    // queue for a later event that a quiet display never brings: --startup runs as its event loop begins.
+    const QString ready = m_log.filePath(str("ready"));
+    m_windowManager.start(str("openbox"),
+                          {str("--sm-disable"), str("--startup"), str("touch '") + ready + str("'")});
     if (!m_windowManager.waitForStarted()) {
         return str("openbox is not installed");
     }
-    // The window manager is in charge once it has announced itself on the root window; on a machine busy
-    // with other tests that can take a while.
+    // On a machine busy with other tests its start can take a while.
     for (int attempt = 0; attempt < 400 && m_windowManager.state() == QProcess::Running; ++attempt) {
-        QProcess xprop;
-        xprop.setProcessEnvironment(environment);
-        xprop.start(str("xprop"), {str("-root"), str("_NET_SUPPORTING_WM_CHECK")});
-        xprop.waitForFinished();
-        if (xprop.readAllStandardOutput().contains("window id")) {
+        if (QFileInfo::exists(ready)) {
             return {};
         }
         QThread::msleep(50);
     }
-    return str("openbox did not take over the display ") + m_name +
+    return str("openbox did not get ready on the display ") + m_name +
            (m_windowManager.state() == QProcess::Running
                 ? str(" in 20 s")
                 : str(", it ended with ") + QString::number(m_windowManager.exitCode())) +
