@@ -36,17 +36,13 @@ protected:
     void startTray(QString& panel) {
         ASSERT_NO_FATAL_FAILURE(startDisplay());
         const QString log = folder() + str("/trayer.log");
-        // On a machine busy with other tests trayer now and then never maps its panel; a second one does.
-        for (int attempt = 0; attempt < 3 && panel.isEmpty(); ++attempt) {
-            endTray();
-            m_tray.setStandardOutputFile(log, QIODevice::Append);
-            m_tray.setStandardErrorFile(log, QIODevice::Append);
-            m_tray.start(str("trayer"),
-                         {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"),
-                          str("request"), str("--height"), str("32"), str("--transparent"), str("false")});
-            ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
-            panel = findWindow(str("^panel$"), 15);
-        }
+        m_tray.setStandardOutputFile(log, QIODevice::Append);
+        m_tray.setStandardErrorFile(log, QIODevice::Append);
+        m_tray.start(str("trayer"),
+                     {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"),
+                      str("request"), str("--height"), str("32"), str("--transparent"), str("false")});
+        ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
+        panel = findWindow(str("^panel$"), 15);
         if (panel.isEmpty()) {
             QFile said(log);
             said.open(QIODevice::ReadOnly);
@@ -54,13 +50,6 @@ protected:
                 << "trayer shows no panel; it " << (m_tray.state() == QProcess::Running ? "runs" : "ended")
                 << " and said: " << said.readAll().toStdString() << "; the windows are: "
                 << runTool(str("xwininfo"), {str("-root"), str("-tree")}).value_or(QString()).toStdString();
-        }
-    }
-
-    void endTray() {
-        if (m_tray.state() != QProcess::NotRunning) {
-            m_tray.kill();
-            m_tray.waitForFinished();
         }
     }
 
