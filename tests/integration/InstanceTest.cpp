@@ -50,7 +50,8 @@ protected:
 
 TEST_F(InstanceTest, ASecondStartInTheFolderBringsBackTheWindowButAnotherFolderRunsAlongside) {
     const QString window = startOnTheSampleTimetable();
-    ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
+    ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\": "
+                                   << desktopState(str("^Vesmora v3\\.01$"));
     // "Minimize"
     ASSERT_TRUE(runTool(str("xdotool"), {str("mousemove"), str("--window"), window, str("785"), str("16"),
                                          str("click"), str("1")}));

@@ -81,7 +81,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(importRows(today() + str(",23:59:59,,Late duty,,,W,,,\n")));
         ASSERT_NO_FATAL_FAILURE(startBell(environment));
         m_window = findWindow(str("^Vesmora v3\\.01$"), 20);
-        ASSERT_FALSE(m_window.isEmpty()) << "no main window";
+        ASSERT_FALSE(m_window.isEmpty()) << "no main window: " << desktopState(str("^Vesmora v3\\.01$"));
     }
 
     // A quiet ring in a few seconds, with a later session that keeps the window's caption; its popup open.

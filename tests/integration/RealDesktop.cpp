@@ -15,6 +15,31 @@ QString str(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// How a process stands, for a failure message.
+QString processState(const QProcess& process) {
+    if (process.state() != QProcess::NotRunning) {
+        return str("runs");
+    }
+    if (process.error() == QProcess::FailedToStart) {
+        return str("did not start");
+    }
+    return process.exitStatus() == QProcess::CrashExit
+               ? str("ended by a signal")
+               : str("ended with ") + QString::number(process.exitCode());
+}
+
+// A tool's whole answer, its errors and exit code too: what runTool leaves out when it fails.
+QString everythingSaid(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        return program + str(" did not finish");
+    }
+    return program + str(" ended with ") + QString::number(process.exitCode()) + str(" and said: ") +
+           QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed() + str(" / ") +
+           QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+}
+
 } // namespace
 
 void endProcess(QProcess& process) {
@@ -58,29 +83,37 @@ QString OwnDisplay::start(const QString& screen, bool windowManager) {
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(m_log.filePath(str("openbox.log")));
-    m_windowManager.start(str("openbox"), {str("--sm-disable")});
+    // openbox announces itself before it reads its settings, and a window mapped meanwhile waits in its
+    // queue for a later event that a quiet display never brings: --startup runs as its event loop begins.
+    const QString ready = m_log.filePath(str("ready"));
+    m_windowManager.start(str("openbox"),
+                          {str("--sm-disable"), str("--startup"), str("touch '") + ready + str("'")});
     if (!m_windowManager.waitForStarted()) {
         return str("openbox is not installed");
     }
-    // The window manager is in charge once it has announced itself on the root window; on a machine busy
-    // with other tests that can take a while.
+    // On a machine busy with other tests its start can take a while.
     for (int attempt = 0; attempt < 400 && m_windowManager.state() == QProcess::Running; ++attempt) {
-        QProcess xprop;
-        xprop.setProcessEnvironment(environment);
-        xprop.start(str("xprop"), {str("-root"), str("_NET_SUPPORTING_WM_CHECK")});
-        xprop.waitForFinished();
-        if (xprop.readAllStandardOutput().contains("window id")) {
+        if (QFileInfo::exists(ready)) {
             return {};
         }
         QThread::msleep(50);
     }
-    QFile log(m_log.filePath(str("openbox.log")));
-    log.open(QIODevice::ReadOnly);
-    return str("openbox did not take over the display ") + m_name +
+    return str("openbox did not get ready on the display ") + m_name +
            (m_windowManager.state() == QProcess::Running
                 ? str(" in 20 s")
                 : str(", it ended with ") + QString::number(m_windowManager.exitCode())) +
-           str("; it said: ") + QString::fromLocal8Bit(log.readAll());
+           str("; it said: ") + windowManagerSaid();
+}
+
+QString OwnDisplay::windowManagerSaid() const {
+    QFile log(m_log.filePath(str("openbox.log")));
+    log.open(QIODevice::ReadOnly);
+    return QString::fromLocal8Bit(log.readAll()).trimmed();
+}
+
+QString OwnDisplay::state() const {
+    return str("Xvfb ") + processState(m_xvfb) + str(", openbox ") + processState(m_windowManager) +
+           str(" and said: ") + windowManagerSaid();
 }
 
 void OwnDisplay::stop() {
@@ -170,6 +203,27 @@ QString RealDesktopTest::startOnTheSampleTimetable() {
     importSampleTimetable();
     startBell();
     return findWindow(str("^Vesmora v3\\.01$"), 20);
+}
+
+std::string RealDesktopTest::desktopState(const QString& captionPattern) const {
+    QString state =
+        str("the bell ") + processState(m_bell) + str("; ") +
+        (m_display.name().isEmpty() ? str("no display of its own")
+                                    : str("on ") + m_display.name() + str(", ") + m_display.state()) +
+        str("; ") +
+        everythingSaid(str("xdotool"), {str("search"), str("--onlyvisible"), str("--name"), captionPattern});
+    // Every window of that caption, seen or not: whether it is mapped, and whether the window manager
+    // took it in (WM_STATE).
+    for (const QString& window : runTool(str("xdotool"), {str("search"), str("--name"), captionPattern})
+                                     .value_or(QString())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        state += str("; window ") + window + str(": ") +
+                 everythingSaid(str("xwininfo"), {str("-id"), window}) + str(" ") +
+                 everythingSaid(str("xprop"), {str("-id"), window, str("WM_STATE"), str("_NET_WM_STATE"),
+                                               str("WM_NAME"), str("_NET_WM_WINDOW_TYPE")});
+    }
+    state += str("; the windows are: ") + everythingSaid(str("xwininfo"), {str("-root"), str("-tree")});
+    return state.toStdString();
 }
 
 QStringList RealDesktopTest::visibleWindows(const QString& captionPattern) {

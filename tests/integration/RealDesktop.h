@@ -25,8 +25,12 @@ public:
     void stop();
     // ":N", for DISPLAY.
     const QString& name() const { return m_name; }
+    // Whether the servers still run and what the window manager said, for a failure message.
+    QString state() const;
 
 private:
+    QString windowManagerSaid() const;
+
     QProcess m_xvfb;
     QProcess m_windowManager;
     // What the window manager says, for a test that cannot start it.
@@ -57,6 +61,9 @@ protected:
     static void forgetBellOf(const QString& folder);
     // The main window "Vesmora v3.01", looked for for some seconds; empty when it did not appear.
     QString startOnTheSampleTimetable();
+    // What a test that missed a window sees: the bell's state, the display's, what the search for the
+    // caption said and every window with its name.
+    std::string desktopState(const QString& captionPattern) const;
 
     QString autoStartFolder() const { return m_dir.filePath(QStringLiteral("xdg/autostart")); }
     QString folder() const { return m_dir.path(); }

@@ -28,24 +28,21 @@ class SmokeTest : public RealDesktopTest {
 protected:
     void startOnTheSampleTimetable(QString& window) {
         window = RealDesktopTest::startOnTheSampleTimetable();
-        ASSERT_FALSE(window.isEmpty()) << "no visible window captioned \"Vesmora v3.01\"";
+        ASSERT_FALSE(window.isEmpty())
+            << "no visible window captioned \"Vesmora v3.01\": " << desktopState(str("^Vesmora v3\\.01$"));
     }
 
     // trayer, a system-tray host, at the screen's top right; its panel window.
     void startTray(QString& panel) {
         ASSERT_NO_FATAL_FAILURE(startDisplay());
         const QString log = folder() + str("/trayer.log");
-        // On a machine busy with other tests trayer now and then never maps its panel; a second one does.
-        for (int attempt = 0; attempt < 3 && panel.isEmpty(); ++attempt) {
-            endTray();
-            m_tray.setStandardOutputFile(log, QIODevice::Append);
-            m_tray.setStandardErrorFile(log, QIODevice::Append);
-            m_tray.start(str("trayer"),
-                         {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"),
-                          str("request"), str("--height"), str("32"), str("--transparent"), str("false")});
-            ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
-            panel = findWindow(str("^panel$"), 15);
-        }
+        m_tray.setStandardOutputFile(log, QIODevice::Append);
+        m_tray.setStandardErrorFile(log, QIODevice::Append);
+        m_tray.start(str("trayer"),
+                     {str("--edge"), str("top"), str("--align"), str("right"), str("--widthtype"),
+                      str("request"), str("--height"), str("32"), str("--transparent"), str("false")});
+        ASSERT_TRUE(m_tray.waitForStarted()) << "trayer is not installed";
+        panel = findWindow(str("^panel$"), 15);
         if (panel.isEmpty()) {
             QFile said(log);
             said.open(QIODevice::ReadOnly);
@@ -53,13 +50,6 @@ protected:
                 << "trayer shows no panel; it " << (m_tray.state() == QProcess::Running ? "runs" : "ended")
                 << " and said: " << said.readAll().toStdString() << "; the windows are: "
                 << runTool(str("xwininfo"), {str("-root"), str("-tree")}).value_or(QString()).toStdString();
-        }
-    }
-
-    void endTray() {
-        if (m_tray.state() != QProcess::NotRunning) {
-            m_tray.kill();
-            m_tray.waitForFinished();
         }
     }
 
@@ -227,7 +217,7 @@ TEST_F(SmokeTest, OnASmallScreenTheWindowAndItsButtonsStayOnIt) {
     ASSERT_NO_FATAL_FAILURE(importSampleTimetable());
     ASSERT_NO_FATAL_FAILURE(startBell({str("QT_SCALE_FACTOR=2")}));
     const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << desktopState(str("^Vesmora v3\\.01$"));
     const QRect screen(0, 0, 1280, 1024);
     EXPECT_TRUE(waitFor([&] { return screen.contains(frameGeometry(window)); }, 5))
         << "frame at " << frameGeometry(window).x() << "," << frameGeometry(window).y() << " "
@@ -273,7 +263,7 @@ TEST_F(SmokeTest, MissingFilesAreToldWithoutHoldingUpTheRing) {
     ASSERT_NO_FATAL_FAILURE(importRows(row.arg(day, at(first)) + row.arg(day, at(second))));
     ASSERT_NO_FATAL_FAILURE(startBell());
     const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << desktopState(str("^Vesmora v3\\.01$"));
 
     const QString popup = findWindow(str("^Vesmora$"), 20);
     ASSERT_FALSE(popup.isEmpty()) << "the ring waited for a click";
@@ -338,7 +328,7 @@ TEST_F(SmokeTest, WithoutATimetableFileTheWindowAndIconAreThere) {
     ASSERT_NO_FATAL_FAILURE(startTray(panel));
     ASSERT_NO_FATAL_FAILURE(startBell());
     const QString window = findWindow(str("^Vesmora v3\\.01$"), 20);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    ASSERT_FALSE(window.isEmpty()) << "no main window: " << desktopState(str("^Vesmora v3\\.01$"));
     QStringList dialogs;
     EXPECT_TRUE(waitFor([&] { return (dialogs = visibleDialogs()).size() == 1; }, 10)) << "no error box";
     ASSERT_EQ(dialogs.size(), 1);
