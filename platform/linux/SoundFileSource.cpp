@@ -6,6 +6,14 @@
 #include <pulse/sample.h>
 #include <sndfile.h>
 
+namespace {
+
+// libsndfile's own code for "File does not exist or is not a regular file", which it also gives a file
+// named .mp3 in which mpg123 finds no frame.
+constexpr int kNoRegularFile = 7;
+
+} // namespace
+
 std::unique_ptr<SoundFileSource> SoundFileSource::open(const QString& path, QString* reason) {
     const auto refuse = [reason](const QString& why) -> std::unique_ptr<SoundFileSource> {
         if (reason) {
@@ -19,6 +27,9 @@ std::unique_ptr<SoundFileSource> SoundFileSource::open(const QString& path, QStr
     SF_INFO info{};
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file) {
+        if (sf_error(nullptr) == kNoRegularFile && QFileInfo(path).isFile()) {
+            return refuse(QString::fromLatin1(sf_error_number(SF_ERR_UNRECOGNISED_FORMAT)));
+        }
         return refuse(QString::fromLocal8Bit(sf_strerror(nullptr)));
     }
     std::unique_ptr<SoundFileSource> sound(
