@@ -6,7 +6,6 @@
 #include "MainWindow.h"
 #include "PageViews.h"
 #include "QtDialogs.h"
-#include "QtMediaPlayer.h"
 #include "QtShell.h"
 #include "QtSpeech.h"
 #include "QtTrayIcon.h"
@@ -41,7 +40,7 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     QtDialogs dialogs;
     const std::unique_ptr<SoundPlayer> sound = createDesktopSoundPlayer();
-    QtMediaPlayer media;
+    const std::unique_ptr<MediaPlayer> media = createDesktopMediaPlayer();
     QtSpeech speech;
     const std::unique_ptr<WebViewFactory> web = createPageViews();
     QtTrayIcon tray;
@@ -49,10 +48,10 @@ int main(int argc, char* argv[]) {
     QtShell shell;
     QtWaveRecorder recorder;
     // The bell rings by itself; the window, the tray icon and the popups are views of it.
-    Bell bell(clock, *sound, media, speech, MainWindow::programFolderOf(programFilePath),
+    Bell bell(clock, *sound, *media, speech, MainWindow::programFolderOf(programFilePath),
               settings.databasePassword);
     MainWindow frmMain(
-        bell, Services{clock, dialogs, *sound, media, speech, *web, tray, *autoStart, shell, recorder},
+        bell, Services{clock, dialogs, *sound, *media, speech, *web, tray, *autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);
     bell.start();
     // As the tray icon's right click does; also while a popup's modal loop runs.

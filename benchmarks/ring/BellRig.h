@@ -8,8 +8,8 @@
 #include "FakeTrayIcon.h"
 #include "Journal.h"
 #include "MainWindow.h"
+#include "MediaPlayer.h"
 #include "PageProcessView.h"
-#include "QtMediaPlayer.h"
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "SoundPlayer.h"
@@ -90,6 +90,47 @@ private:
     SoundPlayer& m_inner;
 };
 
+// A media player that notes when each open and play began and returned, and when the open was answered.
+class TimedMedia : public MediaPlayer {
+public:
+    struct Open {
+        qint64 enteredMicros;
+        qint64 returnedMicros;
+        qint64 answeredMicros = 0;
+        qint64 playEnteredMicros = 0;
+        qint64 playReturnedMicros = 0;
+    };
+
+    explicit TimedMedia(MediaPlayer& inner) : m_inner(inner) {
+        connect(&m_inner, &MediaPlayer::opened, this, [this] {
+            if (!opens.empty()) {
+                opens.back().answeredMicros = realMicroseconds();
+            }
+            Q_EMIT opened();
+        });
+        connect(&m_inner, &MediaPlayer::failed, this, &MediaPlayer::failed);
+    }
+    void close() override { m_inner.close(); }
+    void open(const QString& path) override {
+        const qint64 entered = realMicroseconds();
+        m_inner.open(path);
+        opens.push_back(Open{entered, realMicroseconds()});
+    }
+    void play() override {
+        const qint64 entered = realMicroseconds();
+        m_inner.play();
+        if (!opens.empty()) {
+            opens.back().playEnteredMicros = entered;
+            opens.back().playReturnedMicros = realMicroseconds();
+        }
+    }
+
+    std::vector<Open> opens;
+
+private:
+    MediaPlayer& m_inner;
+};
+
 // The services of the program as it is started for real, except the boxes, the notification area and
 // the shell, which do not take part in a ring. The popup's page is shown by the built viewer program.
 struct RealServices {
@@ -104,7 +145,8 @@ struct RealServices {
     LoggingDialogs dialogs;
     std::unique_ptr<SoundPlayer> realSound = createDesktopSoundPlayer();
     TimedSound sound{*realSound};
-    QtMediaPlayer media;
+    std::unique_ptr<MediaPlayer> realMedia = createDesktopMediaPlayer();
+    TimedMedia media{*realMedia};
     QtSpeech speech;
     PageProcessViewFactory web{qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/vesmora-page")};
     Journal journal;

@@ -8,6 +8,7 @@
 #include "DesktopSound.h"
 #include "MonitorCapture.h"
 #include "PageViews.h"
+#include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
 #include "RunningClock.h"
 #include "StallProbe.h"
@@ -211,6 +212,134 @@ StallRun stallRun(int ringsEach, int idleSeconds) {
     return run;
 }
 
+// Rings whose one sound is the MP3 announcement, no tones, so that it is the ring's first sound: from the
+// start of each session's second to the bell's decision and to the MP3's first audible sample, on the
+// real clock, with where the time between went. The popup is closed and the file stopped as the ring is
+// over, so that each second begins in silence. Between two rings, at a second of its own, paplay plays the
+// same file, started by a precise timer due at that second's start and ended 1.5 s on.
+struct Mp3Rings {
+    QString problem;
+    std::vector<double> decision;
+    std::vector<double> audible;
+    std::vector<double> paplayCalled;
+    std::vector<double> paplayAudible;
+    std::vector<double> inOpen;
+    std::vector<double> openToPlay;
+    std::vector<double> afterPlay;
+    int unheard = 0;
+    int soundBefore = 0;
+    qsizetype boxes = 0;
+};
+
+constexpr int kMp3SpacingSeconds = 10;
+// The second of paplay's own, after the ring's five seconds and its popup.
+constexpr int kPaplayAfterSeconds = 6;
+
+Mp3Rings mp3Rings(const MonitorCapture& capture, int rings) {
+    Mp3Rings run;
+    ProgramFolder folder;
+    if (!folder.copyFromBin(QStringLiteral("lunch.mp3")) || !folder.isValid()) {
+        run.problem = folder.problem();
+        return run;
+    }
+    const int runSeconds = kMp3SpacingSeconds * rings + 40;
+    if (QTime::currentTime().secsTo(QTime(23, 59, 59)) < runSeconds) {
+        std::fprintf(stderr, "waiting for the new day so that no ring crosses midnight\n");
+        waitFor(QTime::currentTime().msecsTo(QTime(23, 59, 59, 999)) + 3000);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime first =
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())).addSecs(8);
+    const QString day = StoreSchema::kDayCodes.at(first.date().dayOfWeek() % 7);
+    std::vector<qint64> startMicros;
+    for (int k = 0; k < rings; ++k) {
+        const QDateTime start = first.addSecs(qint64{kMp3SpacingSeconds} * k);
+        startMicros.push_back(microsecondsAt(start.date(), start.time()));
+        if (!folder.addSession(day, start.time().toString(QStringLiteral("HH:mm:ss")),
+                               QStringLiteral("Lunch %1").arg(k), QString(), QStringLiteral("M"), QString(),
+                               QStringLiteral("lunch.mp3"))) {
+            run.problem = folder.problem();
+            return run;
+        }
+    }
+    SystemClock clock;
+    RealServices real(folder.dir());
+    RealBell rig(real, clock, folder.dir());
+    std::vector<std::optional<qint64>> decided(static_cast<std::size_t>(rings));
+    QObject::connect(&rig.bell, &Bell::ringStarted, [&] {
+        const qint64 at = realMicroseconds();
+        const auto after = std::upper_bound(startMicros.begin(), startMicros.end(), at);
+        if (after != startMicros.begin()) {
+            auto& slot = decided[static_cast<std::size_t>(after - startMicros.begin() - 1)];
+            if (!slot) {
+                slot = at;
+            }
+        }
+    });
+    rig.openWindow();
+    QObject::connect(&rig.bell, &Bell::ringOver, rig.window.get(), [&] {
+        if (BellPopup* popup = rig.window->ringPopup()) {
+            popup->closePopup();
+        }
+        real.media.close();
+    });
+    rig.bell.start();
+    const QString file = folder.dir() + QStringLiteral("lunch.mp3");
+    std::vector<qint64> paplayCalls(static_cast<std::size_t>(rings));
+    std::vector<std::unique_ptr<QProcess>> paplays;
+    for (int k = 0; k < rings; ++k) {
+        const qint64 at = startMicros[static_cast<std::size_t>(k)] + kPaplayAfterSeconds * 1'000'000;
+        QTimer::singleShot(static_cast<int>(ms(at - realMicroseconds())), Qt::PreciseTimer, rig.window.get(),
+                           [&, k] {
+                               paplayCalls[static_cast<std::size_t>(k)] = realMicroseconds();
+                               auto* paplay = paplays.emplace_back(std::make_unique<QProcess>()).get();
+                               paplay->start(QStringLiteral("paplay"), {file});
+                               QTimer::singleShot(1500, paplay, [paplay] { paplay->kill(); });
+                           });
+    }
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(ms(startMicros.back() + 8'000'000 - realMicroseconds())),
+                       Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (const auto& paplay : paplays) {
+        paplay->waitForFinished(3000);
+    }
+    for (int k = 0; k < rings; ++k) {
+        const qint64 paplaySecond =
+            startMicros[static_cast<std::size_t>(k)] + kPaplayAfterSeconds * 1'000'000;
+        if (const auto heard = capture.firstSoundAfter(paplaySecond, kListenMicros, kThreshold);
+            heard && paplayCalls[static_cast<std::size_t>(k)] > 0) {
+            run.paplayCalled.push_back(ms(paplayCalls[static_cast<std::size_t>(k)] - paplaySecond));
+            run.paplayAudible.push_back(ms(*heard - paplaySecond));
+        }
+    }
+    for (int k = 0; k < rings; ++k) {
+        const qint64 second = startMicros[static_cast<std::size_t>(k)];
+        const auto decision = decided[static_cast<std::size_t>(k)];
+        const auto heard = capture.firstSoundAfter(second, kListenMicros, kThreshold);
+        if (capture.peakBetween(second - 200'000, second) >= kThreshold) {
+            ++run.soundBefore;
+        }
+        if (!decision || !heard) {
+            ++run.unheard;
+            continue;
+        }
+        run.decision.push_back(ms(*decision - second));
+        run.audible.push_back(ms(*heard - second));
+        const auto open =
+            std::find_if(real.media.opens.begin(), real.media.opens.end(),
+                         [&](const TimedMedia::Open& o) { return o.enteredMicros >= *decision; });
+        if (open != real.media.opens.end() && open->enteredMicros < *decision + 500'000 &&
+            open->playReturnedMicros > 0) {
+            run.inOpen.push_back(ms(open->returnedMicros - open->enteredMicros));
+            run.openToPlay.push_back(ms(open->playEnteredMicros - open->returnedMicros));
+            run.afterPlay.push_back(ms(*heard - open->playEnteredMicros));
+        }
+    }
+    run.boxes = real.dialogs.records().size();
+    return run;
+}
+
 std::vector<double> lateMs(const std::vector<StallProbe::Late>& ticks) {
     std::vector<double> values;
     values.reserve(ticks.size());
@@ -350,6 +479,7 @@ int main(int argc, char* argv[]) {
     const QString tone = folder.dir() + QStringLiteral("DoorBell1.wav");
     std::vector<qint64> serverStarts;
     std::vector<qint64> qtToneStarts;
+    std::vector<qint64> bellMp3Starts;
     std::vector<qint64> mp3Starts;
     std::vector<qint64> speechStarts;
     // Each play is ended before the next, so that none is heard in the next one's time.
@@ -370,14 +500,19 @@ int main(int argc, char* argv[]) {
         QtSoundPlayer qtSound(defaultAlertSound());
         reference(qtToneStarts, [&] { qtSound.play(tone); });
     }
-    {
-        // Played as soon as it is open, as a ring plays it.
+    // Each played as soon as it is open, as a ring plays it: the bell's own player first, so that its first
+    // MP3 is the process's first.
+    const QString mp3 = qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3");
+    auto mp3Reference = [&](std::vector<qint64>& starts, MediaPlayer& media) {
         QObject opening;
-        QObject::connect(&real.media, &MediaPlayer::opened, &opening, [&real] { real.media.play(); });
+        QObject::connect(&media, &MediaPlayer::opened, &opening, [&media] { media.play(); });
         reference(
-            mp3Starts,
-            [&] { real.media.open(qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/lunch.mp3")); },
-            [&] { real.media.close(); });
+            starts, [&] { media.open(mp3); }, [&] { media.close(); });
+    };
+    mp3Reference(bellMp3Starts, real.media);
+    {
+        QtMediaPlayer qtMedia;
+        mp3Reference(mp3Starts, qtMedia);
     }
     std::unique_ptr<Voice> voice;
     reference(
@@ -387,6 +522,8 @@ int main(int argc, char* argv[]) {
             voice->speak(QStringLiteral("Assembly"));
         },
         [&] { voice.reset(); });
+    std::fprintf(stderr, "rings of an MP3 alone\n");
+    const Mp3Rings mp3Run = mp3Rings(capture, quick ? 6 : 20);
     std::fprintf(stderr, "whole rings, the GUI thread watched\n");
     const StallRun stalls = stallRun(quick ? 3 : 8, quick ? 3 : 10);
     capture.stop();
@@ -509,9 +646,61 @@ int main(int argc, char* argv[]) {
     referenceRow(QStringLiteral("the same tone on Qt Multimedia: a QMediaPlayer per sound"), qtToneStarts);
     pathRow(QStringLiteral("paplay: the sound server alone, its process start included"), std::nullopt,
             serverPaths);
+    referenceRow(QStringLiteral("the ring's MP3: libsndfile on a PulseAudio voice (as built)"),
+                 bellMp3Starts);
     referenceRow(QStringLiteral("an MP3 announcement on Qt Multimedia (lunch.mp3)"), mp3Starts);
     referenceRow(QStringLiteral("speech on Qt TextToSpeech (\"Assembly\")"), speechStarts);
     path.print();
+    std::vector<double> bellMp3First;
+    std::vector<double> bellMp3Later;
+    if (!bellMp3Starts.empty()) {
+        bellMp3First = heardAfter({bellMp3Starts.front()});
+        bellMp3Later = heardAfter({bellMp3Starts.begin() + 1, bellMp3Starts.end()});
+    }
+    const Summary bellMp3 = summarize(bellMp3Later);
+    const bool mp3PathMet = bellMp3.count > 0 && bellMp3.median <= 20.0;
+    const bool mp3FirstMet = !bellMp3First.empty() && bellMp3First.front() <= 60.0;
+    std::printf(
+        "Target: the ring's MP3 from the call to its first audible sample, median <= 20 ms: %s; the first "
+        "of the process <= 60 ms: %s\n",
+        metOrNot(mp3PathMet).toUtf8().constData(), metOrNot(mp3FirstMet).toUtf8().constData());
+
+    std::printf(
+        "\nMP3 rings without tones: ms from the start of the session's second, the real bell and window on "
+        "the real clock, lunch.mp3 the ring's one sound; paplay playing the same file from a second of "
+        "its own between rings\n");
+    ResultTable mp3Table({QStringLiteral("Figure"), QStringLiteral("Count"), QStringLiteral("Median"),
+                          QStringLiteral("p95"), QStringLiteral("Worst")});
+    auto mp3Row = [&](const QString& figure, const std::vector<double>& values) {
+        const Summary s = summarize(values);
+        mp3Table.add({figure, QString::number(s.count), fixed(s.median), fixed(s.p95), fixed(s.worst)});
+    };
+    std::vector<double> mp3SoundPath;
+    for (std::size_t i = 0; i < mp3Run.audible.size(); ++i) {
+        mp3SoundPath.push_back(mp3Run.audible[i] - mp3Run.decision[i]);
+    }
+    mp3Row(QStringLiteral("ring: decision"), mp3Run.decision);
+    mp3Row(QStringLiteral("ring: audible"), mp3Run.audible);
+    mp3Row(QStringLiteral("ring: audible - decision"), mp3SoundPath);
+    mp3Row(QStringLiteral("ring: of it in open()"), mp3Run.inOpen);
+    mp3Row(QStringLiteral("ring: open() to play(), the answer's turn"), mp3Run.openToPlay);
+    mp3Row(QStringLiteral("ring: of it after play()"), mp3Run.afterPlay);
+    mp3Row(QStringLiteral("paplay: called"), mp3Run.paplayCalled);
+    mp3Row(QStringLiteral("paplay: audible"), mp3Run.paplayAudible);
+    if (mp3Run.problem.isEmpty()) {
+        mp3Table.print();
+    } else {
+        std::printf("not measured: %s\n", mp3Run.problem.toUtf8().constData());
+    }
+    const Summary mp3Audible = summarize(mp3Run.audible);
+    const Summary paplayAudible = summarize(mp3Run.paplayAudible);
+    const bool mp3RingMet = mp3Audible.count > 0 && mp3Audible.median <= 40.0;
+    std::printf(
+        "Target: an MP3 ring audible within 40 ms of its second (median): %s (paplay from its second: "
+        "median %s ms). Rings missed or not heard: %d; rings with sound in the 200 ms before their "
+        "second: %d; boxes shown: %lld.\n",
+        metOrNot(mp3RingMet).toUtf8().constData(), fixed(paplayAudible.median).toUtf8().constData(),
+        mp3Run.unheard, mp3Run.soundBefore, static_cast<long long>(mp3Run.boxes));
 
     const bool decisionMet = aDecision.count > 0 && aDecision.p95 <= 20.0;
     const bool audibleMet = aAudible.count > 0 && aAudible.median <= 30.0 && aAudible.p95 <= 50.0;
@@ -650,6 +839,12 @@ int main(int argc, char* argv[]) {
                      metOrNot(audibleMet), coldAudible ? fixed(*coldAudible) : QStringLiteral("-"),
                      metOrNot(firstMet), ratio(uDecision.p95, aDecision.p95),
                      ratio(uAudible.p95, aAudible.p95)) +
+            QStringLiteral("; MP3 from the call median %1 ms (<= 20: %2), first %3 ms (<= 60: %4), MP3 ring "
+                           "audible median %5 ms (<= 40: %6; paplay %7)")
+                .arg(fixed(bellMp3.median), metOrNot(mp3PathMet),
+                     bellMp3First.empty() ? QStringLiteral("-") : fixed(bellMp3First.front()),
+                     metOrNot(mp3FirstMet), fixed(mp3Audible.median), metOrNot(mp3RingMet),
+                     fixed(paplayAudible.median)) +
             stallText);
     return aDecision.count > 0 ? 0 : 1;
 }

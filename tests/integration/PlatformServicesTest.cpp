@@ -20,6 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -280,10 +281,36 @@ TEST_F(SpeechTest, AVoiceMadeWhileAnotherLivesStillSpeaksOnceThatOneHasGone) {
     }
 }
 
-using MediaPlayerTest = Heard;
+// Both media players: the desktop's, that the bell announces MP3 files with here, and Qt's, that other
+// systems announce them with; each with the texts its decoder gives for a file that is no media and one
+// that is not there.
+struct MediaPlayers {
+    const char* name;
+    std::unique_ptr<MediaPlayer> (*create)();
+    const char* noMediaText;
+    const char* missingText;
+};
+
+class MediaPlayerTest : public Heard, public ::testing::WithParamInterface<MediaPlayers> {
+public:
+    static std::unique_ptr<MediaPlayer> desktop() { return createDesktopMediaPlayer(); }
+    static std::unique_ptr<MediaPlayer> qt() { return std::make_unique<QtMediaPlayer>(); }
+
+protected:
+    std::unique_ptr<MediaPlayer> player() const { return GetParam().create(); }
+};
+
+// GStreamer's first report; the "Internal data stream error." after it says nothing of the cause.
+INSTANTIATE_TEST_SUITE_P(
+    Players, MediaPlayerTest,
+    ::testing::Values(MediaPlayers{"Desktop", &MediaPlayerTest::desktop, "Format not recognised.",
+                                   "System error : No such file or directory."},
+                      MediaPlayers{"Qt", &MediaPlayerTest::qt, "Could not determine type of stream.",
+                                   "Resource not found."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Opens the file and waits for the answer: an empty text once opened, else the media system's.
-QString openAndWait(QtMediaPlayer& media, const QString& path) {
+QString openAndWait(MediaPlayer& media, const QString& path) {
     QSignalSpy opened(&media, &MediaPlayer::opened);
     QSignalSpy failed(&media, &MediaPlayer::failed);
     media.open(path);
@@ -296,15 +323,54 @@ QString openAndWait(QtMediaPlayer& media, const QString& path) {
     return failed.isEmpty() ? QString() : failed.first().at(0).toString();
 }
 
-void openAndPlay(QtMediaPlayer& media, const QString& path) {
+void openAndPlay(MediaPlayer& media, const QString& path) {
     ASSERT_EQ(openAndWait(media, path), QString());
     media.play();
 }
 
-TEST_F(MediaPlayerTest, ALongAnnouncementIsStillHeardFiveSecondsOn) {
+// The index of the first sample at a tenth of full scale, or the size when there is none.
+std::size_t onset(const std::vector<double>& samples) {
+    return static_cast<std::size_t>(
+        std::find_if(samples.begin(), samples.end(), [](double x) { return std::abs(x) >= 0.1; }) -
+        samples.begin());
+}
+
+// The announcement as a level over its length: every quarter second of it is heard as the tone, at the
+// level of the same sine as a WAV file on the sound voice, and nothing is heard once it is over.
+TEST_P(MediaPlayerTest, IsHeardThroughoutAtTheLevelOfTheSameSoundAsAWaveFile) {
+    ASSERT_NO_FATAL_FAILURE(writeSine(path("level.wav"), 660.0, 1.5));
+    ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("level.mp3"), 660.0, 3.0));
+    const auto sound = createDesktopSoundPlayer();
+    const qsizetype waveStart = mark();
+    sound->play(path("level.wav"));
+    runFor(2000);
+    const std::vector<double> wave = since(waveStart);
+    const std::size_t waveOnset = onset(wave);
+    ASSERT_LT(waveOnset + rate, wave.size()) << "the WAV file was not heard";
+    const double reference = rms(std::span<const double>(wave).subspan(waveOnset + rate / 2, rate / 2));
+    ASSERT_GT(reference, audible);
+
+    const auto media = player();
+    const qsizetype start = mark();
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(*media, path("level.mp3")));
+    runFor(4000);
+    const std::vector<double> heard = since(start);
+    const std::size_t from = onset(heard);
+    ASSERT_LT(from + rate * 7 / 2, heard.size()) << "the MP3 was not heard, or for too short a time";
+    const auto played = std::span<const double>(heard);
+    for (std::size_t at = from + rate / 10; at + rate / 4 <= from + rate * 29 / 10; at += rate / 4) {
+        SCOPED_TRACE(testing::Message() << "at " << (at - from) * 1000 / rate << " ms");
+        const auto quarter = played.subspan(at, rate / 4);
+        EXPECT_NEAR(20.0 * std::log10(std::max(rms(quarter), 1e-9) / reference), 0.0, 1.0);
+        EXPECT_GT(powerShare(quarter, 660.0, rate), 0.9);
+    }
+    EXPECT_LT(rms(played.subspan(from + rate * 33 / 10, rate / 5)), audible) << "heard past its end";
+}
+
+TEST_P(MediaPlayerTest, ALongAnnouncementIsStillHeardFiveSecondsOn) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("long.mp3"), 523.0, 10.0));
-    QtMediaPlayer media;
-    ASSERT_NO_FATAL_FAILURE(openAndPlay(media, path("long.mp3")));
+    const auto media = player();
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(*media, path("long.mp3")));
     runFor(5000);
     const qsizetype start = mark();
     runFor(1000);
@@ -314,74 +380,73 @@ TEST_F(MediaPlayerTest, ALongAnnouncementIsStillHeardFiveSecondsOn) {
     EXPECT_NEAR(dominantFrequency(sound, 200.0, 2000.0, rate), 523.0, 3.0);
 }
 
-TEST_F(MediaPlayerTest, OpeningAnotherFilePlaysOnlyThatOneAndCloseSilencesIt) {
+TEST_P(MediaPlayerTest, OpeningAnotherFilePlaysOnlyThatOneAndCloseSilencesIt) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("first.mp3"), 440.0, 10.0));
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("second.mp3"), 880.0, 10.0));
-    QtMediaPlayer media;
-    ASSERT_NO_FATAL_FAILURE(openAndPlay(media, path("first.mp3")));
+    const auto media = player();
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(*media, path("first.mp3")));
     runFor(500);
-    ASSERT_NO_FATAL_FAILURE(openAndPlay(media, path("second.mp3")));
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(*media, path("second.mp3")));
     const qsizetype start = mark();
     runFor(1000);
     const std::vector<double> sound = since(start);
     EXPECT_GT(powerShare(sound, 880.0, rate), 0.9);
     EXPECT_LT(powerShare(sound, 440.0, rate), 0.01) << "the first file still plays";
 
-    media.close();
+    media->close();
     runFor(300);
     const qsizetype closed = mark();
     runFor(500);
     EXPECT_LT(rms(since(closed)), audible) << "the file plays on after Close";
 }
 
-TEST_F(MediaPlayerTest, PlayStartsAgainFromTheBeginningAfterTheEnd) {
+TEST_P(MediaPlayerTest, PlayStartsAgainFromTheBeginningAfterTheEnd) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("short.mp3"), 440.0, 1.0));
-    QtMediaPlayer media;
-    ASSERT_NO_FATAL_FAILURE(openAndPlay(media, path("short.mp3")));
+    const auto media = player();
+    ASSERT_NO_FATAL_FAILURE(openAndPlay(*media, path("short.mp3")));
     runFor(1500);
-    media.play();
+    media->play();
     const qsizetype start = mark();
     runFor(500);
     EXPECT_GT(rms(since(start)), audible);
 }
 
-TEST_F(MediaPlayerTest, AFileThatIsNoMediaFailsWithTheMediaSystemsText) {
+TEST_P(MediaPlayerTest, AFileThatIsNoMediaFailsWithTheMediaSystemsText) {
     ASSERT_NO_FATAL_FAILURE(writeBytes(path("text.mp3"), "not a sound\n"));
-    // GStreamer's first report; the "Internal data stream error." after it says nothing of the cause.
     const struct {
         QString file;
         const char* message;
-    } cases[] = {{path("text.mp3"), "Could not determine type of stream."},
-                 {path("missing.mp3"), "Resource not found."},
+    } cases[] = {{path("text.mp3"), GetParam().noMediaText},
+                 {path("missing.mp3"), GetParam().missingText},
                  {QString(), "No file name was given."}};
-    QtMediaPlayer media;
+    const auto media = player();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        EXPECT_EQ(openAndWait(media, c.file), QLatin1String(c.message));
-        EXPECT_THROW(media.play(), MediaDeviceError);
+        EXPECT_EQ(openAndWait(*media, c.file), QLatin1String(c.message));
+        EXPECT_THROW(media->play(), MediaDeviceError);
     }
     // A failed file leaves nothing behind that spoils the next one.
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("good.mp3"), 440.0, 1.0));
-    EXPECT_EQ(openAndWait(media, path("good.mp3")), QString());
+    EXPECT_EQ(openAndWait(*media, path("good.mp3")), QString());
 }
 
 // An open that a close or another open overtook is not answered: its answer would be taken for the next.
-TEST_F(MediaPlayerTest, AnOpenOvertakenByCloseOrAnotherOpenIsNeverAnswered) {
+TEST_P(MediaPlayerTest, AnOpenOvertakenByCloseOrAnotherOpenIsNeverAnswered) {
     ASSERT_NO_FATAL_FAILURE(writeSineMp3(path("first.mp3"), 440.0, 1.0));
     ASSERT_NO_FATAL_FAILURE(writeBytes(path("text.mp3"), "not a sound\n"));
-    QtMediaPlayer media;
-    QSignalSpy opened(&media, &MediaPlayer::opened);
-    QSignalSpy failed(&media, &MediaPlayer::failed);
+    const auto media = player();
+    QSignalSpy opened(media.get(), &MediaPlayer::opened);
+    QSignalSpy failed(media.get(), &MediaPlayer::failed);
     for (const char* file : {"first.mp3", "text.mp3"}) {
         SCOPED_TRACE(file);
-        media.open(path(file));
-        media.close();
+        media->open(path(file));
+        media->close();
         runFor(1500);
         EXPECT_EQ(opened.size() + failed.size(), 0);
     }
 
-    media.open(path("text.mp3"));
-    media.open(path("first.mp3"));
+    media->open(path("text.mp3"));
+    media->open(path("first.mp3"));
     EXPECT_TRUE(runUntil([&] { return !opened.isEmpty(); }, 10000));
     runFor(1000);
     EXPECT_EQ(opened.size(), 1);

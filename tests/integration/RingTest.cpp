@@ -11,7 +11,6 @@
 #include "MainWindow.h"
 #include "Microphone.h"
 #include "PageProcessView.h"
-#include "QtMediaPlayer.h"
 #include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "RecorderPanel.h"
@@ -133,7 +132,8 @@ protected:
     FakeDialogs dialogs;
     std::unique_ptr<SoundPlayer> desktopSound = createDesktopSoundPlayer();
     SoundPlayer& sound = *desktopSound;
-    QtMediaPlayer media;
+    std::unique_ptr<MediaPlayer> desktopMedia = createDesktopMediaPlayer();
+    MediaPlayer& media = *desktopMedia;
     QtSpeech speech;
     PageProcessViewFactory web{qEnvironmentVariable("VESMORA_BIN_DIR") + str("/vesmora-page")};
     Journal desktop;
@@ -190,6 +190,28 @@ TEST_F(RingTest, Mp3AnnouncementIsStillPlayingWhenThePopupOpens) {
     EXPECT_GT(rms(heard), audible) << "the MP3 stopped with the five seconds' wait";
     EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 523.25, 3.0);
     media.close();
+}
+
+// The MP3 has a voice of its own: the closing tone joins it rather than cutting it.
+TEST_F(RingTest, Mp3AnnouncementIsStillHeardUnderTheClosingTone) {
+    ASSERT_NO_FATAL_FAILURE(writeSine(store.dir() + str("high.wav"), 880.0, 1.0));
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, MP3, Tone2) "
+                   "VALUES ('MON', '08:02:00', 'Lunch', 'M', 'long.mp3', 'high')"));
+    start(monday(8, 1, 30));
+    const qsizetype before = capture->position();
+    ringAt(monday(8, 2));
+    ASSERT_TRUE(ringPopup());
+    const std::vector<double> heard = capture->samplesSince(before);
+    media.close();
+
+    // The five seconds' wait, then the closing tone's second, then the popup.
+    ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 6)) << "the ring did not wait for the file";
+    const auto alone = std::span<const double>(heard).subspan(rate, rate * 3);
+    EXPECT_GT(powerShare(alone, 523.25, rate), 0.9) << "the MP3 was not heard through its wait";
+    const auto underTone = std::span<const double>(heard).last(rate * 9 / 10).first(rate / 2);
+    EXPECT_GT(powerShare(underTone, 880.0, rate), 0.25) << "no closing tone";
+    EXPECT_GT(powerShare(underTone, 523.25, rate), 0.25) << "the closing tone cut the MP3";
+    EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
 }
 
 TEST_F(RingTest, ToneTrialPlaysTheProgramsOwnToneWhenStartedFromAnotherFolder) {

@@ -13,7 +13,6 @@
 #include "FakeWebView.h"
 #include "MainWindow.h"
 #include "PageProcessView.h"
-#include "QtMediaPlayer.h"
 #include "QtSpeech.h"
 #include "RunningClock.h"
 #include "SignalMeasures.h"
@@ -142,7 +141,8 @@ protected:
     FakeDialogs dialogs;
     std::unique_ptr<SoundPlayer> desktopSound = createDesktopSoundPlayer();
     SoundPlayer& sound = *desktopSound;
-    QtMediaPlayer media;
+    std::unique_ptr<MediaPlayer> desktopMedia = createDesktopMediaPlayer();
+    MediaPlayer& media = *desktopMedia;
     QtSpeech speech;
     FakeWebViewFactory web;
     Journal desktop;
@@ -240,6 +240,37 @@ TEST_F(SoundServerGone, AServerStartedAgainBetweenRingsIsHeardAtTheNextRing) {
     EXPECT_EQ(errorBoxes(), QStringList());
 }
 
+// An MP3 announcement heard, the server away for longer than a client's one retry, then the next one.
+TEST_F(SoundServerGone, AnMp3AfterTheServerWasAwayBetweenRingsIsHeardAtTheNextRing) {
+    store.exec(
+        str("INSERT INTO jadual (TheDay, SesStart, Activity, Media, MP3) VALUES "
+            "('MON', '09:00:00', 'Lunch', 'M', 'long.mp3'), ('MON', '09:01:00', 'Recess', 'M', 'long.mp3')"));
+    start(monday(8, 59, 30));
+    for (const QDateTime& at : {monday(9, 0), monday(9, 1)}) {
+        SCOPED_TRACE(at.toString().toStdString());
+        std::vector<double> heard;
+        AudioCapture capture;
+        ASSERT_EQ(capture.start(), QString());
+        EXPECT_TRUE(ringAt(at, [&](BellPopup&) {
+            const qsizetype shownAt = capture.position();
+            QTest::qWait(1000);
+            heard = capture.samplesSince(shownAt);
+        })) << "no popup";
+        EXPECT_GT(rms(heard), audible) << "the MP3 announcement was not heard";
+        EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 523.25, 3.0);
+        media.close();
+        capture.stop();
+        if (at == monday(9, 0)) {
+            soundServer->kill();
+            QTest::qWait(5000);
+            ASSERT_EQ(soundServer->start(), QString());
+        }
+    }
+    EXPECT_EQ(errorBoxes(), QStringList());
+    EXPECT_FALSE(bell->store().history().front().detail.contains(str("error")))
+        << bell->store().history().front().detail.toStdString();
+}
+
 // Qt's own PulseAudio connection, which speech goes through, tries once to come back, three seconds
 // after the server went; a server away for longer leaves speech silent until the program starts
 // again, so that is not asked here, and this test comes after the one above.
@@ -283,9 +314,11 @@ struct BadFileCase {
     const char* file;
     // What the file holds; nullptr: there is none.
     std::function<QByteArray(const QString& dir)> contents;
-    // The one message expected, or its beginning when the media system's text follows; none if null.
+    // The one message expected; none if null.
     const char* message;
-    bool messageIsPrefix = false;
+    // When the closing tone comes, in ms after the session's second: at once after the opening tone's
+    // second, or after the file's five seconds too.
+    int closingToneAtMs;
 };
 
 QByteArray noise(qsizetype size) {
@@ -310,7 +343,7 @@ QByteArray absurdWave(const QString& dir) {
 
 class BadSoundFile : public ServiceFault, public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(BadSoundFile, TheRingGoesOnToItsPopupAndSaysWhatTheReadmeSays) {
+TEST_P(BadSoundFile, TheRingGoesOnToItsClosingToneAndPopupAndSaysWhatTheReadmeSays) {
     const BadFileCase& c = GetParam();
     if (c.contents) {
         ASSERT_NO_FATAL_FAILURE(writeBytes(store.dir() + str(c.file), c.contents(store.dir())));
@@ -321,42 +354,50 @@ TEST_P(BadSoundFile, TheRingGoesOnToItsPopupAndSaysWhatTheReadmeSays) {
                 str(c.media) == str("M") ? str(c.file) : QString()});
     start(monday(7, 59, 59));
 
-    EXPECT_TRUE(ringAt(monday(8, 0)));
+    bool shown = false;
+    const std::vector<double> heard = heardDuring([&] { shown = ringAt(monday(8, 0)); });
+    EXPECT_TRUE(shown);
     const QStringList records = dialogs.records();
     if (c.message == nullptr) {
         EXPECT_EQ(records, QStringList());
-    } else if (c.messageIsPrefix) {
-        ASSERT_EQ(records.size(), 1) << records.join(str("\n")).toStdString();
-        EXPECT_TRUE(records.front().startsWith(str("notice: vesmora: ") + str(c.message)))
-            << records.front().toStdString();
     } else {
         EXPECT_EQ(records, QStringList{str("notice: vesmora: ") + str(c.message)});
     }
+    const auto at = [&](int ms) {
+        return static_cast<std::size_t>(ms) * rate / 1000;
+    };
+    ASSERT_GT(heard.size(), at(c.closingToneAtMs + 700)) << "the ring ended before its closing tone";
+    const auto sound = std::span<const double>(heard);
+    EXPECT_LT(powerShare(sound.subspan(at(c.closingToneAtMs - 700), at(500)), 880.0, rate), 0.1)
+        << "the closing tone came early";
+    EXPECT_GT(powerShare(sound.subspan(at(c.closingToneAtMs + 150), at(500)), 880.0, rate), 0.9)
+        << "no closing tone at " << c.closingToneAtMs << " ms";
     media.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSoundFile,
     ::testing::Values(
-        BadFileCase{"MissingWav", "W", "hello.wav", nullptr, "file hello.wav not found."},
+        BadFileCase{"MissingWav", "W", "hello.wav", nullptr, "file hello.wav not found.", 1000},
         // Not a playable WAV: the desktop's alert sound, without a message.
-        BadFileCase{"NoiseWav", "W", "noise.wav", [](const QString&) { return noise(40000); }, nullptr},
+        BadFileCase{"NoiseWav", "W", "noise.wav", [](const QString&) { return noise(40000); }, nullptr, 6000},
         BadFileCase{"TruncatedWav", "W", "cut.wav",
                     [](const QString& dir) { return readBytes(dir + str("DoorBell1.wav")).first(30); },
-                    nullptr},
-        BadFileCase{"WavHeaderOfAbsurdSizes", "W", "absurd.wav", absurdWave, nullptr},
-        BadFileCase{"MissingMp3", "M", "lunch.mp3", nullptr, nullptr},
+                    nullptr, 6000},
+        BadFileCase{"WavHeaderOfAbsurdSizes", "W", "absurd.wav", absurdWave, nullptr, 6000},
+        BadFileCase{"MissingMp3", "M", "lunch.mp3", nullptr, nullptr, 1000},
         // The start of a real one opens and plays what is there.
         BadFileCase{
             "TruncatedMp3", "M", "cut.mp3",
             [](const QString&) {
                 return readBytes(qEnvironmentVariable("VESMORA_BIN_DIR") + str("/lunch.mp3")).first(3000);
             },
-            nullptr},
+            nullptr, 6000},
+        // libsndfile's text for a file it cannot decode.
         BadFileCase{"NoiseMp3", "M", "noise.mp3", [](const QString&) { return noise(40000); },
-                    "EMCIDeviceError error raised, with message : ", true},
+                    "EMCIDeviceError error raised, with message : Format not recognised.", 1000},
         BadFileCase{"EmptyMp3", "M", "empty.mp3", [](const QString&) { return QByteArray(); },
-                    "EMCIDeviceError error raised, with message : ", true}),
+                    "EMCIDeviceError error raised, with message : Format not recognised.", 1000}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 // The real web view, with every view it makes watched for the end of its load.
