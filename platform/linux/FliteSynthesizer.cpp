@@ -35,8 +35,6 @@ int takeChunk(const cst_wave* wave, int start, int size, int, cst_audio_streamin
     return CST_AUDIO_STREAM_CONT;
 }
 
-using RegisterVoice = cst_voice* (*)(const char*);
-
 } // namespace
 
 std::shared_ptr<FliteSynthesizer> FliteSynthesizer::shared() {
@@ -101,28 +99,25 @@ void FliteSynthesizer::run() {
 }
 
 cst_voice* FliteSynthesizer::voiceNamed(const QString& name, QString* reason) {
-    const auto [entry, isNew] = m_voices.try_emplace(name);
-    LoadedVoice& loaded = entry->second;
-    if (isNew) {
+    RegisterVoice& registerVoice = m_registrations[name];
+    // A voice missing before is looked for again: it may have been installed since.
+    if (!registerVoice) {
         QLibrary library(QStringLiteral("flite_") + name, 1);
         if (library.load()) {
-            loaded.registerVoice = reinterpret_cast<RegisterVoice>(
+            registerVoice = reinterpret_cast<RegisterVoice>(
                 library.resolve(QStringLiteral("register_%1").arg(name).toLatin1().constData()));
         }
-        if (!loaded.registerVoice) {
-            loaded.failure =
-                QStringLiteral("The speech voice %1 is not installed: %2").arg(name, library.errorString());
+        if (!registerVoice) {
+            if (reason) {
+                *reason = QStringLiteral("The speech voice %1 is not installed: %2")
+                              .arg(name, library.errorString());
+            }
+            return nullptr;
         }
-    }
-    if (!loaded.registerVoice) {
-        if (reason) {
-            *reason = loaded.failure;
-        }
-        return nullptr;
     }
     // Registering again gives the voice that is there: Qt's engine frees the voices when it goes, and the
     // next registration makes them anew.
-    return loaded.registerVoice(nullptr);
+    return registerVoice(nullptr);
 }
 
 void FliteSynthesizer::make(const QString& voiceName, const QString& text, SpeechSamples& samples,

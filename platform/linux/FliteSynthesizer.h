@@ -51,12 +51,9 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     bool m_quit = false;
-    // A voice's library, loaded for as long as the process lives: Qt's engine may hold the same one.
-    struct LoadedVoice {
-        cst_voice_struct* (*registerVoice)(const char*) = nullptr;
-        QString failure;
-    };
-    // The worker's alone.
-    std::map<QString, LoadedVoice> m_voices;
+    using RegisterVoice = cst_voice_struct* (*)(const char*);
+    // Each voice's registration from its library, loaded for as long as the process lives: Qt's engine may
+    // hold the same one. The worker's alone.
+    std::map<QString, RegisterVoice> m_registrations;
     std::thread m_worker;
 };
