@@ -1,13 +1,13 @@
 #include "AppSettings.h"
 #include "Bell.h"
 #include "DesktopSound.h"
+#include "DesktopSpeech.h"
 #include "ErrorBox.h"
 #include "ExitHook.h"
 #include "MainWindow.h"
 #include "PageViews.h"
 #include "QtDialogs.h"
 #include "QtShell.h"
-#include "QtSpeech.h"
 #include "QtTrayIcon.h"
 #include "QtWaveRecorder.h"
 #include "QuitRequests.h"
@@ -41,17 +41,17 @@ int main(int argc, char* argv[]) {
     QtDialogs dialogs;
     const std::unique_ptr<SoundPlayer> sound = createDesktopSoundPlayer();
     const std::unique_ptr<MediaPlayer> media = createDesktopMediaPlayer();
-    QtSpeech speech;
+    const std::unique_ptr<Speech> speech = createDesktopSpeech();
     const std::unique_ptr<WebViewFactory> web = createPageViews();
     QtTrayIcon tray;
     const std::unique_ptr<AutoStart> autoStart = createSystemAutoStart(settings.autoStartFolder);
     QtShell shell;
     QtWaveRecorder recorder;
     // The bell rings by itself; the window, the tray icon and the popups are views of it.
-    Bell bell(clock, *sound, *media, speech, MainWindow::programFolderOf(programFilePath),
+    Bell bell(clock, *sound, *media, *speech, MainWindow::programFolderOf(programFilePath),
               settings.databasePassword);
     MainWindow frmMain(
-        bell, Services{clock, dialogs, *sound, *media, speech, *web, tray, *autoStart, shell, recorder},
+        bell, Services{clock, dialogs, *sound, *media, *speech, *web, tray, *autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);
     bell.start();
     // As the tray icon's right click does; also while a popup's modal loop runs.

@@ -9,6 +9,7 @@ VESMORA_RUNTIME_PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
     qt6-speech-flite-plugin
     sound-theme-freedesktop libpulse0 libsndfile1
+    libflite1
 )
 
 VESMORA_BUILD_PACKAGES=(
@@ -16,6 +17,7 @@ VESMORA_BUILD_PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
     qt6-multimedia-dev qt6-speech-dev qt6-webengine-dev
     libsqlcipher-dev libpulse-dev libsndfile1-dev
+    flite1-dev
     libgtest-dev libgmock-dev googletest
     lame
     "${VESMORA_RUNTIME_PACKAGES[@]}"

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "Bell.h"
 #include "DesktopSound.h"
+#include "DesktopSpeech.h"
 #include "Dialogs.h"
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
@@ -10,7 +11,6 @@
 #include "MainWindow.h"
 #include "MediaPlayer.h"
 #include "PageProcessView.h"
-#include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "SoundPlayer.h"
 #include "XdgAutoStart.h"
@@ -147,7 +147,8 @@ struct RealServices {
     TimedSound sound{*realSound};
     std::unique_ptr<MediaPlayer> realMedia = createDesktopMediaPlayer();
     TimedMedia media{*realMedia};
-    QtSpeech speech;
+    std::unique_ptr<Speech> realSpeech = createDesktopSpeech();
+    Speech& speech = *realSpeech;
     PageProcessViewFactory web{qEnvironmentVariable("VESMORA_BIN_DIR") + QStringLiteral("/vesmora-page")};
     Journal journal;
     FakeTrayIcon tray{journal};

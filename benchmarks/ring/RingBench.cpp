@@ -10,6 +10,7 @@
 #include "PageViews.h"
 #include "QtMediaPlayer.h"
 #include "QtSoundPlayer.h"
+#include "QtSpeech.h"
 #include "RunningClock.h"
 #include "StallProbe.h"
 #include "Stats.h"
@@ -359,11 +360,135 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::clamp<std::size_t>(index, 1, values.size()) - 1];
 }
 
+constexpr char kSpokenText[] = "Assembly";
+
+// Qt's speech, as the bell spoke before and other systems still do, in a process of its own (this program
+// started with --qt-speech): its flite engine frees the flite voices the bell speaks with. It prints when
+// each play was called.
+int qtSpeechPlays(int plays) {
+    QtSpeech speech;
+    for (int i = 0; i < plays; ++i) {
+        std::printf("start %lld\n", static_cast<long long>(realMicroseconds()));
+        std::fflush(stdout);
+        std::unique_ptr<Voice> voice = speech.createVoice();
+        voice->speak(QString::fromLatin1(kSpokenText));
+        waitFor(2500);
+        voice.reset();
+        waitFor(1000);
+    }
+    return 0;
+}
+
+std::vector<qint64> qtSpeechStartsInAProcessOfItsOwn(int plays) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--qt-speech"), QString::number(plays)});
+    std::vector<qint64> starts;
+    if (!child.waitForFinished(plays * 10000 + 30000)) {
+        child.kill();
+        child.waitForFinished();
+        return starts;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("start ")) {
+            starts.push_back(line.mid(6).toLongLong());
+        }
+    }
+    return starts;
+}
+
+// Spoken sessions with no tones, so that the voice is the ring's first sound, on the real clock; between
+// them paplay is started by a precise timer at a whole second, for the sound server's own figure.
+struct SpokenRun {
+    QString problem;
+    std::vector<double> decision;
+    std::vector<double> audible;
+    std::vector<double> afterDecision;
+    std::vector<double> paplayAudible;
+    int unheard = 0;
+};
+
+SpokenRun spokenRings(RealServices& real, Clock& clock, const MonitorCapture& capture, int rings) {
+    constexpr int spacingSeconds = 6;
+    constexpr qint64 paplayAfterMicros = 2'000'000;
+    constexpr qint64 listenMicros = 1'500'000;
+    SpokenRun run;
+    ProgramFolder folder;
+    if (!folder.copyFromBin(QStringLiteral("DoorBell1.wav")) || !folder.isValid()) {
+        run.problem = folder.problem();
+        return run;
+    }
+    if (QTime::currentTime().secsTo(QTime(23, 59, 59)) < spacingSeconds * rings + 30) {
+        std::fprintf(stderr, "waiting for the new day so that no spoken ring crosses midnight\n");
+        waitFor(QTime::currentTime().msecsTo(QTime(23, 59, 59, 999)) + 3000);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime first =
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())).addSecs(8);
+    std::vector<qint64> seconds;
+    for (int k = 0; k < rings; ++k) {
+        const QDateTime start = first.addSecs(qint64{spacingSeconds} * k);
+        seconds.push_back(microsecondsAt(start.date(), start.time()));
+        if (!folder.addSession(StoreSchema::kDayCodes.at(start.date().dayOfWeek() % 7),
+                               start.time().toString(QStringLiteral("HH:mm:ss")),
+                               QString::fromLatin1(kSpokenText), QString(), QStringLiteral("T"))) {
+            run.problem = folder.problem();
+            return run;
+        }
+    }
+    RealBell rig(real, clock, folder.dir());
+    std::vector<std::optional<qint64>> decided(seconds.size());
+    QObject::connect(&rig.bell, &Bell::ringStarted, [&] {
+        const qint64 at = realMicroseconds();
+        const auto after = std::upper_bound(seconds.begin(), seconds.end(), at);
+        if (after != seconds.begin() && !decided[static_cast<std::size_t>(after - seconds.begin() - 1)]) {
+            decided[static_cast<std::size_t>(after - seconds.begin() - 1)] = at;
+        }
+    });
+    rig.openWindow();
+    QObject::connect(&rig.bell, &Bell::ringOver, rig.window.get(), [&rig] {
+        if (BellPopup* popup = rig.window->ringPopup()) {
+            popup->closePopup();
+        }
+    });
+    rig.bell.start();
+    const QString tone = folder.dir() + QStringLiteral("DoorBell1.wav");
+    for (const qint64 second : seconds) {
+        QTimer::singleShot(static_cast<int>(ms(second + paplayAfterMicros - realMicroseconds())),
+                           Qt::PreciseTimer, rig.window.get(),
+                           [tone] { QProcess::startDetached(QStringLiteral("paplay"), {tone}); });
+    }
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(ms(seconds.back() + 4'000'000 - realMicroseconds())),
+                       Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    rig.bell.secondTimer().stop();
+    for (std::size_t k = 0; k < seconds.size(); ++k) {
+        const auto heard = capture.firstSoundAfter(seconds[k], listenMicros, kThreshold);
+        if (!heard || !decided[k]) {
+            ++run.unheard;
+        } else {
+            run.decision.push_back(ms(*decided[k] - seconds[k]));
+            run.audible.push_back(ms(*heard - seconds[k]));
+            run.afterDecision.push_back(ms(*heard - *decided[k]));
+        }
+        const qint64 paplaySecond = seconds[k] + paplayAfterMicros;
+        if (const auto server = capture.firstSoundAfter(paplaySecond, listenMicros, kThreshold)) {
+            run.paplayAudible.push_back(ms(*server - paplaySecond));
+        }
+    }
+    return run;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     preparePageViews();
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--qt-speech") {
+        return qtSpeechPlays(QByteArray(argv[2]).toInt());
+    }
     const bool quick = quickRun();
     const int ringsEach = quick ? 6 : 20;
 
@@ -519,11 +644,14 @@ int main(int argc, char* argv[]) {
         speechStarts,
         [&] {
             voice = real.speech.createVoice();
-            voice->speak(QStringLiteral("Assembly"));
+            voice->speak(QString::fromLatin1(kSpokenText));
         },
         [&] { voice.reset(); });
     std::fprintf(stderr, "rings of an MP3 alone\n");
     const Mp3Rings mp3Run = mp3Rings(capture, quick ? 6 : 20);
+    const std::vector<qint64> qtSpeechStarts = qtSpeechStartsInAProcessOfItsOwn(kReferencePlays);
+    std::fprintf(stderr, "spoken rings\n");
+    const SpokenRun spoken = spokenRings(real, clock, capture, quick ? 6 : 20);
     std::fprintf(stderr, "whole rings, the GUI thread watched\n");
     const StallRun stalls = stallRun(quick ? 3 : 8, quick ? 3 : 10);
     capture.stop();
@@ -649,7 +777,9 @@ int main(int argc, char* argv[]) {
     referenceRow(QStringLiteral("the ring's MP3: libsndfile on a PulseAudio voice (as built)"),
                  bellMp3Starts);
     referenceRow(QStringLiteral("an MP3 announcement on Qt Multimedia (lunch.mp3)"), mp3Starts);
-    referenceRow(QStringLiteral("speech on Qt TextToSpeech (\"Assembly\")"), speechStarts);
+    referenceRow(QStringLiteral("speech as built: flite on a PulseAudio stream per text (\"Assembly\")"),
+                 speechStarts);
+    referenceRow(QStringLiteral("the same on Qt TextToSpeech, in a process of its own"), qtSpeechStarts);
     path.print();
     std::vector<double> bellMp3First;
     std::vector<double> bellMp3Later;
@@ -702,9 +832,38 @@ int main(int argc, char* argv[]) {
         metOrNot(mp3RingMet).toUtf8().constData(), fixed(paplayAudible.median).toUtf8().constData(),
         mp3Run.unheard, mp3Run.soundBefore, static_cast<long long>(mp3Run.boxes));
 
+    std::printf("Spoken rings: ms from the start of the session's second, no tones, the activity \"%s\" "
+                "spoken as the ring's first sound; paplay started by a precise timer at a whole second 2 s "
+                "after each\n",
+                kSpokenText);
+    ResultTable spokenTable({QStringLiteral("Sound"), QStringLiteral("Figure"), QStringLiteral("Rings"),
+                             QStringLiteral("Median"), QStringLiteral("p95"), QStringLiteral("Worst")});
+    auto spokenRow = [&](const QString& sound, const QString& figure, const std::vector<double>& values) {
+        const Summary s = summarize(values);
+        spokenTable.add(
+            {sound, figure, QString::number(s.count), fixed(s.median), fixed(s.p95), fixed(s.worst)});
+    };
+    const QString spokenName = QStringLiteral("spoken ring (as built)");
+    spokenRow(spokenName, QStringLiteral("decision"), spoken.decision);
+    spokenRow(spokenName, QStringLiteral("audible"), spoken.audible);
+    spokenRow(spokenName, QStringLiteral("audible - decision"), spoken.afterDecision);
+    spokenRow(QStringLiteral("paplay at its second"), QStringLiteral("audible"), spoken.paplayAudible);
+    if (spoken.problem.isEmpty()) {
+        spokenTable.print();
+    } else {
+        std::printf("not measured: %s\n", spoken.problem.toUtf8().constData());
+    }
+
     const bool decisionMet = aDecision.count > 0 && aDecision.p95 <= 20.0;
     const bool audibleMet = aAudible.count > 0 && aAudible.median <= 30.0 && aAudible.p95 <= 50.0;
     const bool firstMet = coldAudible && *coldAudible <= 100.0;
+    const std::vector<double> speechPaths = heardAfter({speechStarts.begin() + 1, speechStarts.end()});
+    const std::vector<double> firstSpeech = heardAfter({speechStarts.front()});
+    const Summary speechPath = summarize(speechPaths);
+    const Summary spokenAudible = summarize(spoken.audible);
+    const bool speechPathMet = speechPath.count > 0 && speechPath.median <= 30.0;
+    const bool firstSpeechMet = !firstSpeech.empty() && firstSpeech.front() <= 60.0;
+    const bool spokenMet = spokenAudible.count > 0 && spokenAudible.median <= 60.0;
     std::printf("Target decision p95 <= 20 ms (aligned): %s; audible median <= 30 ms and p95 <= 50 ms "
                 "(aligned): %s\n",
                 metOrNot(decisionMet).toUtf8().constData(), metOrNot(audibleMet).toUtf8().constData());
@@ -712,6 +871,14 @@ int main(int argc, char* argv[]) {
                 (coldDecision ? fixed(*coldDecision) : QStringLiteral("-")).toUtf8().constData(),
                 (coldAudible ? fixed(*coldAudible) : QStringLiteral("-")).toUtf8().constData(),
                 metOrNot(firstMet).toUtf8().constData());
+    std::printf("Target speech heard within 30 ms of the call (median): %s ms, %s; the first of the process "
+                "within 60 ms: %s ms, %s; a spoken ring heard within 60 ms of its second (median): %s ms, %s "
+                "(rings not heard: %d)\n",
+                fixed(speechPath.median).toUtf8().constData(), metOrNot(speechPathMet).toUtf8().constData(),
+                (firstSpeech.empty() ? QStringLiteral("-") : fixed(firstSpeech.front())).toUtf8().constData(),
+                metOrNot(firstSpeechMet).toUtf8().constData(),
+                fixed(spokenAudible.median).toUtf8().constData(), metOrNot(spokenMet).toUtf8().constData(),
+                spoken.unheard);
     std::sort(readIntervals.begin(), readIntervals.end());
     std::printf(
         "Notes: sessions %d s apart, each with the opening tone DoorBell1 only, so a ring is the tone and "
@@ -845,6 +1012,13 @@ int main(int argc, char* argv[]) {
                      bellMp3First.empty() ? QStringLiteral("-") : fixed(bellMp3First.front()),
                      metOrNot(mp3FirstMet), fixed(mp3Audible.median), metOrNot(mp3RingMet),
                      fixed(paplayAudible.median)) +
+            QStringLiteral(
+                "; speech from the call %1 ms median (<= 30: %2), first %3 ms (<= 60: %4); spoken ring "
+                "audible %5 ms median (<= 60: %6), paplay at its second %7 ms")
+                .arg(fixed(speechPath.median), metOrNot(speechPathMet),
+                     firstSpeech.empty() ? QStringLiteral("-") : fixed(firstSpeech.front()),
+                     metOrNot(firstSpeechMet), fixed(spokenAudible.median), metOrNot(spokenMet),
+                     fixed(summarize(spoken.paplayAudible).median)) +
             stallText);
     return aDecision.count > 0 ? 0 : 1;
 }

@@ -136,6 +136,8 @@ PulseVoice::Ending PulseVoice::playThrough(SampleSource& sound) {
         }
         written += bytes;
     }
+    // A source that waits for its samples ends its read early when the sound is cut.
+    cut = cut || m_interrupt;
     // A sound shorter than the buffer starts only when drained; a longer one plays its tail while a new
     // request may still cut it.
     if (!cut && written >= buffer.tlength) {

@@ -3,6 +3,7 @@
 #include "Bell.h"
 #include "BellPopup.h"
 #include "DesktopSound.h"
+#include "DesktopSpeech.h"
 #include "EditorPanel.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
@@ -11,7 +12,6 @@
 #include "MainWindow.h"
 #include "Microphone.h"
 #include "PageProcessView.h"
-#include "QtSpeech.h"
 #include "QtWaveRecorder.h"
 #include "RecorderPanel.h"
 #include "RunningClock.h"
@@ -134,7 +134,8 @@ protected:
     SoundPlayer& sound = *desktopSound;
     std::unique_ptr<MediaPlayer> desktopMedia = createDesktopMediaPlayer();
     MediaPlayer& media = *desktopMedia;
-    QtSpeech speech;
+    std::unique_ptr<Speech> desktopSpeech = createDesktopSpeech();
+    Speech& speech = *desktopSpeech;
     PageProcessViewFactory web{qEnvironmentVariable("VESMORA_BIN_DIR") + str("/vesmora-page")};
     Journal desktop;
     FakeTrayIcon tray{desktop};
@@ -177,6 +178,31 @@ TEST_F(RingTest, ToneAndSpokenActivityComeOutAndThePopupShowsTheShippedPage) {
     // The shipped page's title, as its viewer reports it.
     EXPECT_EQ(page, str("Vesmora"));
     EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
+}
+
+// Speech has an output of its own: a long opening tone goes on under the spoken activity, and the closing
+// tone, on the tones' own voice, cuts it.
+TEST_F(RingTest, ALongOpeningToneGoesOnUnderTheSpokenActivityUntilTheClosingTone) {
+    ASSERT_NO_FATAL_FAILURE(writeSine(store.dir() + str("long.wav"), 440.0, 8.0));
+    ASSERT_NO_FATAL_FAILURE(writeSine(store.dir() + str("high.wav"), 880.0, 1.0));
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, Tone2) "
+                   "VALUES ('MON', '08:30:00', 'Mathematics lesson begins', 'long', 'T', 'high')"));
+    start(monday(8, 29, 59));
+    const qsizetype before = capture->position();
+    ringAt(monday(8, 30));
+    ASSERT_TRUE(ringPopup());
+    const std::vector<double> heard = capture->samplesSince(before);
+
+    // The tone's second, then the voice over the tone, then the closing tone's second alone.
+    ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 3));
+    const auto tone = std::span<const double>(heard).subspan(rate / 5, rate / 2);
+    const auto underVoice = std::span<const double>(heard).subspan(rate * 13 / 10, rate / 2);
+    const auto closing = std::span<const double>(heard).last(rate / 2);
+    EXPECT_GT(powerShare(tone, 440.0, rate), 0.99);
+    EXPECT_GT(powerShare(underVoice, 440.0, rate), 0.5) << "the opening tone stopped under the voice";
+    EXPECT_LT(powerShare(underVoice, 440.0, rate), 0.97) << "no voice over the opening tone";
+    EXPECT_GT(powerShare(closing, 880.0, rate), 0.9) << "no closing tone";
+    EXPECT_LT(powerShare(closing, 440.0, rate), 0.01) << "the closing tone did not cut the opening one";
 }
 
 TEST_F(RingTest, Mp3AnnouncementIsStillPlayingWhenThePopupOpens) {
@@ -228,6 +254,19 @@ TEST_F(RingTest, ToneTrialPlaysTheProgramsOwnToneWhenStartedFromAnotherFolder) {
 
     EXPECT_GT(rms(heard), audible) << "the trial was silent";
     EXPECT_NEAR(dominantFrequency(heard, 200.0, 2000.0, rate), 659.26, 3.0) << "not DoorBell1's chime";
+    EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
+}
+
+// "Try" beside the text speaks with the ring's own speech.
+TEST_F(RingTest, TextTrialSpeaksTheText) {
+    start(monday(7, 0));
+    window->toggleEditMode();
+    window->findChild<QLineEdit*>(str("dbeTXT"))->setText(str("Good morning"));
+    const qsizetype before = capture->position();
+    window->editor().speakText();
+    QTest::qWait(1500);
+
+    EXPECT_GT(rms(capture->samplesSince(before)), audible) << "the trial was silent";
     EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("; ")).toStdString();
 }
 

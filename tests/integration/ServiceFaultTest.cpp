@@ -6,6 +6,7 @@
 #include "Bell.h"
 #include "BellPopup.h"
 #include "DesktopSound.h"
+#include "DesktopSpeech.h"
 #include "FakeDialogs.h"
 #include "FakeShell.h"
 #include "FakeTrayIcon.h"
@@ -83,9 +84,10 @@ protected:
 
     MainWindow& start(const QDateTime& at, WebViewFactory& webViews) {
         clock.set(at);
-        bell = std::make_unique<Bell>(clock, sound, media, speech, store.dir(), settings.databasePassword);
+        bell = std::make_unique<Bell>(clock, sound, media, *speech, store.dir(), settings.databasePassword);
         window = std::make_unique<MainWindow>(
-            *bell, Services{clock, dialogs, sound, media, speech, webViews, tray, autoStart, shell, recorder},
+            *bell,
+            Services{clock, dialogs, sound, media, *speech, webViews, tray, autoStart, shell, recorder},
             settings, RegionalTime{}, store.dir() + str("vesmora"));
         bell->start();
         bell->secondTimer().stop();
@@ -143,7 +145,11 @@ protected:
     SoundPlayer& sound = *desktopSound;
     std::unique_ptr<MediaPlayer> desktopMedia = createDesktopMediaPlayer();
     MediaPlayer& media = *desktopMedia;
-    QtSpeech speech;
+    std::unique_ptr<Speech> desktopSpeech = createDesktopSpeech();
+    // As other systems speak; it makes no engine until asked for a voice.
+    QtSpeech qtSpeech;
+    // The program's own, unless a test speaks through Qt's.
+    Speech* speech = desktopSpeech.get();
     FakeWebViewFactory web;
     Journal desktop;
     FakeTrayIcon tray{desktop};
@@ -175,9 +181,9 @@ protected:
 
     void TearDown() override { media.close(); }
 
-    // With the server back, the WAV announcement is heard through its wait and the MP3 in the popup;
-    // the spoken one ends with its popup, and is heard when asked.
-    void expectTheNextRingsHeard(bool voiceHeard) {
+    // With the server back, the WAV announcement is heard through its wait, the MP3 in the popup and the
+    // spoken one before its popup.
+    void expectTheNextRingsHeard() {
         const qsizetype boxesBefore = dialogs.records().size();
         bool shown = false;
         const std::vector<double> wave = heardDuring([&] { shown = ringAt(monday(8, 1)); });
@@ -201,9 +207,7 @@ protected:
 
         const std::vector<double> voice = heardDuring([&] { shown = ringAt(monday(8, 3)); });
         EXPECT_TRUE(shown) << "no popup after the spoken announcement";
-        if (voiceHeard) {
-            EXPECT_GT(rms(voice), audible) << "the activity was not spoken";
-        }
+        EXPECT_GT(rms(voice), audible) << "the activity was not spoken";
         EXPECT_EQ(dialogs.records().mid(boxesBefore), QStringList());
     }
 };
@@ -218,7 +222,7 @@ TEST_F(SoundServerGone, TheServerEndingMidRingStillGivesThePopupAndTheNextRingsA
     EXPECT_TRUE(ringAt(monday(8, 0))) << "no popup after the server went away";
     EXPECT_EQ(errorBoxes(), QStringList());
 
-    expectTheNextRingsHeard(true);
+    expectTheNextRingsHeard();
 }
 
 // A server started again between two rings, the sounds of the first one long over.
@@ -271,9 +275,6 @@ TEST_F(SoundServerGone, AnMp3AfterTheServerWasAwayBetweenRingsIsHeardAtTheNextRi
         << bell->store().history().front().detail.toStdString();
 }
 
-// Qt's own PulseAudio connection, which speech goes through, tries once to come back, three seconds
-// after the server went; a server away for longer leaves speech silent until the program starts
-// again, so that is not asked here, and this test comes after the one above.
 TEST_F(SoundServerGone, ARingWithoutTheServerEndsWithItsPopupAndTheNextIsHeardOnceItIsBack) {
     start(monday(7, 59, 59));
     soundServer->kill();
@@ -285,13 +286,39 @@ TEST_F(SoundServerGone, ARingWithoutTheServerEndsWithItsPopupAndTheNextIsHeardOn
         << "the history says what was not heard: " << history.front().detail.toStdString();
 
     ASSERT_EQ(soundServer->start(), QString());
-    expectTheNextRingsHeard(false);
+    expectTheNextRingsHeard();
 }
 
-// Run as a process of its own that sees no text-to-speech plugin (see main).
+// Away for longer than Qt's own connection waits before its one try to come back (three seconds), as a
+// desktop's server is at a log-out or an update: every announcement opens a stream of its own.
+TEST_F(SoundServerGone, SpeechIsHeardAtTheFirstRingAfterALongAbsence) {
+    store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Media) "
+                   "VALUES ('MON', '08:04:00', 'Lunch break begins', 'T')"));
+    start(monday(8, 2, 59));
+    bool shown = false;
+    const std::vector<double> before = heardDuring([&] { shown = ringAt(monday(8, 3)); });
+    EXPECT_TRUE(shown);
+    ASSERT_GT(rms(before), audible) << "the activity was not spoken with the server there";
+    soundServer->kill();
+    QTest::qWait(5000);
+    ASSERT_EQ(soundServer->start(), QString());
+
+    const std::vector<double> after = heardDuring([&] { shown = ringAt(monday(8, 4)); });
+    EXPECT_TRUE(shown);
+    EXPECT_GT(rms(after), audible)
+        << "the activity was not spoken at the first ring after the server came back";
+    const std::vector<RingRecord> history = bell->store().history();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.front().detail, str("speech \"Lunch break begins\""));
+    EXPECT_EQ(errorBoxes(), QStringList());
+}
+
+// Qt's speech service, as other systems speak, run as a process of its own that sees no text-to-speech
+// plugin (see main).
 TEST_F(ServiceFault, WithoutASpeechEngineASpokenSessionRingsBothTonesAndShowsThePopup) {
     ASSERT_TRUE(QTextToSpeech::availableEngines().isEmpty())
         << "a speech engine is still there: run with VESMORA_HIDE_SPEECH_ENGINES=1";
+    speech = &qtSpeech;
     store.exec(str("INSERT INTO jadual (TheDay, SesStart, Activity, Tone1, Media, Tone2) "
                    "VALUES ('MON', '08:00:00', 'Assembly in the hall', 'DoorBell1', 'T', 'high')"));
     start(monday(7, 59, 59));

@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <signal.h>
+
 SoundServer::SoundServer() : m_dir(QDir::tempPath() + QStringLiteral("/vesmora-pulse-XXXXXX")) {}
 
 SoundServer::~SoundServer() {
@@ -76,4 +78,17 @@ void SoundServer::kill() {
     }
     m_daemon.kill();
     m_daemon.waitForFinished();
+}
+
+void SoundServer::pause() {
+    if (running()) {
+        m_paused = m_daemon.processId();
+        ::kill(static_cast<pid_t>(m_paused), SIGSTOP);
+    }
+}
+
+void SoundServer::resume() {
+    if (const qint64 paused = m_paused.exchange(0); paused != 0) {
+        ::kill(static_cast<pid_t>(paused), SIGCONT);
+    }
 }

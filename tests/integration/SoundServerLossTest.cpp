@@ -1,9 +1,11 @@
 // The desktop's sound voice when the sound server is gone or goes away in the middle of a sound: it says
-// so by its signal, and finds the server again once it is back. The test runs a server of its own, which
+// so by its signal, and finds the server again once it is back; the desktop's speech when the server does
+// not answer. The test runs a server of its own, which
 // it stops and starts again. (Qt's media service on Linux only warns of a lost server, so the voice on
 // it has nothing to report here.)
 #include "AudioCapture.h"
 #include "DesktopSound.h"
+#include "DesktopSpeech.h"
 #include "PlainEventLoop.h"
 #include "SignalMeasures.h"
 #include "SoundFiles.h"
@@ -12,11 +14,15 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -42,7 +48,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(writeSine(path("long.wav"), 440.0, 8.0));
         ASSERT_NO_FATAL_FAILURE(writeBytes(path("text.wav"), "not a sound\n"));
     }
-    void TearDown() override { ASSERT_EQ(soundServer->start(), QString()); }
+    void TearDown() override {
+        soundServer->resume();
+        ASSERT_EQ(soundServer->start(), QString());
+    }
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
@@ -102,6 +111,45 @@ TEST_F(SoundServerLoss, AServerEndingInTheMiddleOfASoundFailsIt) {
     EXPECT_TRUE(failures.list.first().startsWith(path("long.wav") + QStringLiteral(": ") +
                                                  QStringLiteral("The sound server stopped playing: ")))
         << failures.list.first().toStdString();
+}
+
+// A server that takes connections and answers nothing: the texts, a new one cutting the first and a voice
+// let go hold up nothing on the GUI thread, and a text waiting for the server is heard once it goes on.
+TEST_F(SoundServerLoss, SpeechHoldsUpNothingWhileTheServerDoesNotAnswer) {
+    soundServer->pause();
+    // Calls that wait for the server would wait for ever: a while later it goes on, and the test tells.
+    std::atomic<bool> returned = false;
+    std::atomic<bool> heldUp = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 500 && !returned; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        heldUp = !returned;
+        soundServer->resume();
+    });
+    const std::unique_ptr<Speech> speech = createDesktopSpeech();
+    std::unique_ptr<Voice> first = speech->createVoice();
+    first->speak(QStringLiteral("Assembly"));
+    runFor(300);
+    first->speak(QStringLiteral("Lunch break begins"));
+    runFor(300);
+    first.reset();
+    const std::unique_ptr<Voice> next = speech->createVoice();
+    QSignalSpy spoken(next.get(), &Voice::spoken);
+    QSignalSpy failed(next.get(), &Voice::failed);
+    next->speak(QStringLiteral("Mathematics lesson begins"));
+    runFor(300);
+    returned = true;
+    EXPECT_EQ(spoken.size() + failed.size(), 0) << "answered before the server did";
+    watchdog.join();
+    EXPECT_FALSE(heldUp) << "the GUI thread waited for the server";
+
+    AudioCapture capture;
+    ASSERT_EQ(capture.start(), QString());
+    const qsizetype start = capture.position();
+    ASSERT_TRUE(runUntil([&] { return !spoken.isEmpty() || !failed.isEmpty(); }, 30000)) << "no answer";
+    EXPECT_EQ(failed.size(), 0) << failed.first().at(0).toString().toStdString();
+    EXPECT_GT(rms(capture.samplesSince(start)), audible) << "the text was not heard once the server went on";
 }
 
 } // namespace
