@@ -46,6 +46,18 @@ void waitFor(int milliseconds) {
     loop.exec();
 }
 
+// The first session's second of a run that lasts runSeconds: a whole second 8 s from now, after the
+// coming midnight when the run would cross it.
+QDateTime firstSessionOfARun(int runSeconds) {
+    if (QTime::currentTime().secsTo(QTime(23, 59, 59)) < runSeconds) {
+        std::fprintf(stderr, "waiting for the new day so that no ring crosses midnight\n");
+        waitFor(QTime::currentTime().msecsTo(QTime(23, 59, 59, 999)) + 3000);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))
+        .addSecs(8);
+}
+
 // Runs the event loop until the condition holds or the time is up; whether it holds.
 bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
     for (int waited = 0; !condition() && waited < milliseconds; waited += 10) {
@@ -243,14 +255,7 @@ Mp3Rings mp3Rings(const MonitorCapture& capture, int rings) {
         run.problem = folder.problem();
         return run;
     }
-    const int runSeconds = kMp3SpacingSeconds * rings + 40;
-    if (QTime::currentTime().secsTo(QTime(23, 59, 59)) < runSeconds) {
-        std::fprintf(stderr, "waiting for the new day so that no ring crosses midnight\n");
-        waitFor(QTime::currentTime().msecsTo(QTime(23, 59, 59, 999)) + 3000);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime first =
-        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())).addSecs(8);
+    const QDateTime first = firstSessionOfARun(kMp3SpacingSeconds * rings + 40);
     const QString day = StoreSchema::kDayCodes.at(first.date().dayOfWeek() % 7);
     std::vector<qint64> startMicros;
     for (int k = 0; k < rings; ++k) {
@@ -419,13 +424,7 @@ SpokenRun spokenRings(RealServices& real, Clock& clock, const MonitorCapture& ca
         run.problem = folder.problem();
         return run;
     }
-    if (QTime::currentTime().secsTo(QTime(23, 59, 59)) < spacingSeconds * rings + 30) {
-        std::fprintf(stderr, "waiting for the new day so that no spoken ring crosses midnight\n");
-        waitFor(QTime::currentTime().msecsTo(QTime(23, 59, 59, 999)) + 3000);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime first =
-        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())).addSecs(8);
+    const QDateTime first = firstSessionOfARun(spacingSeconds * rings + 30);
     std::vector<qint64> seconds;
     for (int k = 0; k < rings; ++k) {
         const QDateTime start = first.addSecs(qint64{spacingSeconds} * k);
@@ -514,14 +513,7 @@ int main(int argc, char* argv[]) {
     }
     // One cold ring first, then the aligned rings, then the unaligned ones.
     const int sessions = 1 + 2 * ringsEach;
-    const int runSeconds = kSpacingSeconds * sessions + 30;
-    if (QTime::currentTime().secsTo(QTime(23, 59, 59)) < runSeconds) {
-        std::fprintf(stderr, "waiting for the new day so that no ring crosses midnight\n");
-        waitFor(QTime::currentTime().msecsTo(QTime(23, 59, 59, 999)) + 3000);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime first =
-        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())).addSecs(8);
+    const QDateTime first = firstSessionOfARun(kSpacingSeconds * sessions + 30);
     const QString day = StoreSchema::kDayCodes.at(first.date().dayOfWeek() % 7);
     std::vector<qint64> startMicros;
     for (int k = 0; k < sessions; ++k) {
