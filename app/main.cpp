@@ -6,6 +6,7 @@
 #include "ExitHook.h"
 #include "MainWindow.h"
 #include "PageViews.h"
+#include "ProgramFolders.h"
 #include "QtDialogs.h"
 #include "QtShell.h"
 #include "QtTrayIcon.h"
@@ -23,9 +24,11 @@ int main(int argc, char* argv[]) {
     // The window is shown by its own start-up sequence, or stays hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     const QString programFilePath = QCoreApplication::applicationFilePath();
-    // One bell per program folder, whatever the program file is called: a later start brings the
+    const ProgramFolders folders = ProgramFolders::of(MainWindow::programFolderOf(programFilePath));
+    restrictNewFiles(folders.isMachineWide());
+    // One bell per data folder, whatever the program file is called: a later start brings the
     // running one to the front and ends. The sockets need the application's event loop.
-    SingleInstance instance(QStringLiteral("vesmora"), MainWindow::programFolderOf(programFilePath));
+    SingleInstance instance(QStringLiteral("vesmora"), folders.data());
     if (instance.role() == SingleInstance::Role::AskedTheFirst) {
         return 0;
     }
@@ -36,7 +39,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(applicationTitle(programFilePath));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
 
-    const AppSettings settings = AppSettings::load(MainWindow::programFolderOf(programFilePath));
+    const AppSettings settings = AppSettings::load(folders);
     SystemClock clock;
     QtDialogs dialogs;
     const std::unique_ptr<SoundPlayer> sound = createDesktopSoundPlayer();
@@ -48,8 +51,7 @@ int main(int argc, char* argv[]) {
     QtShell shell;
     QtWaveRecorder recorder;
     // The bell rings by itself; the window, the tray icon and the popups are views of it.
-    Bell bell(clock, *sound, *media, *speech, MainWindow::programFolderOf(programFilePath),
-              settings.databasePassword);
+    Bell bell(clock, *sound, *media, *speech, folders, settings.databasePassword);
     MainWindow frmMain(
         bell, Services{clock, dialogs, *sound, *media, *speech, *web, tray, *autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);

@@ -30,16 +30,21 @@ constexpr Entry kEntries[] = {
 } // namespace
 
 AppSettings AppSettings::load(const QString& appDir) {
+    return load(ProgramFolders::portable(appDir));
+}
+
+AppSettings AppSettings::load(const ProgramFolders& folders) {
     AppSettings settings;
-    const QString path = appDir + fileName();
-    if (!QFileInfo::exists(path)) {
-        return settings;
-    }
-    const QSettings file(path, QSettings::IniFormat);
-    for (const Entry& entry : kEntries) {
-        const QString key = QString::fromLatin1(entry.key);
-        if (file.contains(key)) {
-            settings.*entry.member = file.value(key).toString();
+    for (const QString& path : folders.settingsFiles()) {
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        const QSettings file(path, QSettings::IniFormat);
+        for (const Entry& entry : kEntries) {
+            const QString key = QString::fromLatin1(entry.key);
+            if (file.contains(key)) {
+                settings.*entry.member = file.value(key).toString();
+            }
         }
     }
     return settings;

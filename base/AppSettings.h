@@ -1,12 +1,13 @@
 #pragma once
 
 #include "FormatSettings.h"
+#include "ProgramFolders.h"
 
 #include <QLocale>
 #include <QString>
 
-// The program's settings, with their shipped values; a settings file beside the program
-// ("vesmora.ini") may override any of them.
+// The program's settings, with their shipped values; a settings file ("vesmora.ini", beside a portable
+// program, else the machine's and the user's) may override any of them.
 struct AppSettings {
     QString databasePassword = QStringLiteral("plumx42");
 
@@ -34,7 +35,9 @@ struct AppSettings {
     // The settings' time values where set, the locale's otherwise.
     RegionalTime regionalTime(const QLocale& locale) const;
 
-    static QString fileName() { return QStringLiteral("vesmora.ini"); }
+    static QString fileName() { return ProgramFolders::settingsFileName(); }
     // Shipped values, overridden by appDir + fileName() when that file exists.
     static AppSettings load(const QString& appDir);
+    // Shipped values, overridden by each settings file of those folders that exists, the later over the earlier.
+    static AppSettings load(const ProgramFolders& folders);
 };

@@ -16,9 +16,9 @@ const QString kToneExtension = QStringLiteral(".wav");
 // The step waits for a player's signal rather than for a time.
 constexpr int kUntilSignalled = -1;
 
-// A name from the timetable names a file inside the folder, or none: never one elsewhere.
-bool fileExists(const QString& folder, const QString& name, const QString& extension) {
-    return isPlainFileName(name, extension) && QFileInfo(folder + name + extension).isFile();
+// A name from the timetable names a file inside the folders, or none: never one elsewhere.
+bool fileExists(const ProgramFolders& folders, const QString& name, const QString& extension) {
+    return isPlainFileName(name, extension) && QFileInfo(folders.fileNamed(name + extension)).isFile();
 }
 
 } // namespace
@@ -229,13 +229,12 @@ void Announcer::playFile(const QString& name) {
     if (name.isEmpty()) {
         return;
     }
-    const QString path = m_folder + name;
-    if (!fileExists(m_folder, name, QString())) {
+    if (!fileExists(m_folders, name, QString())) {
         showNotice(QStringLiteral("file ") + name + QStringLiteral(" not found."));
         return;
     }
     reportingSoundErrors([&] {
-        m_sound.play(path);
+        m_sound.play(m_folders.fileNamed(name));
         m_played << name;
         waitFor(kFileWaitMs);
     });
@@ -246,14 +245,14 @@ void Announcer::playMp3(const QString& name) {
     if (name.isEmpty()) {
         return;
     }
-    if (!fileExists(m_folder, name, QString())) {
+    if (!fileExists(m_folders, name, QString())) {
         m_errors << QStringLiteral("file ") + name + QStringLiteral(" not found.");
         return;
     }
     m_media.close();
     m_opening = name;
     waitFor(kUntilSignalled);
-    m_media.open(m_folder + name);
+    m_media.open(m_folders.fileNamed(name));
 }
 
 void Announcer::playTone(const QString& tone) {
@@ -261,13 +260,12 @@ void Announcer::playTone(const QString& tone) {
     if (name.isEmpty()) {
         return;
     }
-    const QString path = m_folder + name + kToneExtension;
-    if (!fileExists(m_folder, name, kToneExtension)) {
+    if (!fileExists(m_folders, name, kToneExtension)) {
         showNotice(QStringLiteral("file ") + name + kToneExtension + QStringLiteral(" not found."));
         return;
     }
     reportingSoundErrors([&] {
-        m_sound.play(path);
+        m_sound.play(m_folders.fileNamed(name + kToneExtension));
         m_played << name + kToneExtension;
         waitFor(kToneWaitMs);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramFolders.h"
+
 #include "Session.h"
 
 #include <QObject>
@@ -17,7 +19,7 @@ class Voice;
 // The sound of a ring as a sequence of steps on the event loop: the opening tone and its second, the
 // announcement (the activity spoken, or a WAV or MP3 file and its five seconds), the closing tone and
 // its second. Nothing waits on the thread: each step ends on a timer or on the player's own signal.
-// Files are named relative to the program's folder. A file missing or failing is told by notice(),
+// Files are named relative to the data folder, or the shipped files' folder where the data folder has none. A file missing or failing is told by notice(),
 // which waits for nobody, and the ring goes on.
 class Announcer : public QObject {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
               QObject* parent = nullptr);
     ~Announcer() override;
 
-    void setProgramFolder(const QString& folder) { m_folder = folder; }
+    void setFolders(const ProgramFolders& folders) { m_folders = folders; }
 
     // Starts the ring's sound; finished() follows once the closing tone's second is over. A ring still
     // under way is given up first.
@@ -70,7 +72,7 @@ private:
     SoundPlayer& m_sound;
     MediaPlayer& m_media;
     Speech& m_speech;
-    QString m_folder;
+    ProgramFolders m_folders = ProgramFolders::portable(QString());
     Session m_session;
     Step m_step = Step::Idle;
     bool m_waiting = false;

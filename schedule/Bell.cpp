@@ -6,13 +6,15 @@
 #include "Errors.h"
 #include "StoreSchema.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
-Bell::Bell(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, QString folder,
+Bell::Bell(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, ProgramFolders folders,
            QString password, QObject* parent)
-    : QObject(parent), m_clock(clock), m_folder(std::move(folder)), m_password(std::move(password)),
+    : QObject(parent), m_clock(clock), m_folders(std::move(folders)), m_password(std::move(password)),
       m_announcer(clock, sound, media, speech) {
-    m_announcer.setProgramFolder(m_folder);
+    m_announcer.setFolders(m_folders);
     connect(&m_announcer, &Announcer::notice, this, &Bell::notice);
     connect(&m_announcer, &Announcer::finished, this, &Bell::ringFinished);
     m_secondTimer = new AlignedSecondTimer(clock, this);
@@ -41,6 +43,7 @@ void Bell::startDay() {
         if (m_waitingForPassword) {
             return;
         }
+        tellIfUnwritable();
         pruneHistory();
         chooseDayCode(now.date());
         m_scheduler.startDay(now.date(), todaysSessions(), m_dayOff);
@@ -73,13 +76,38 @@ void Bell::openStore() {
     if (m_passwordGivenUp) {
         throw WrongPasswordError(m_refusal);
     }
+    const QString path = m_folders.data() + StoreSchema::kFileName;
+    // An installed bell's first start has no timetable yet; a portable folder's file is made by hand.
+    if (!m_folders.isPortable() && !QFileInfo::exists(path)) {
+        if (!QDir().mkpath(m_folders.data())) {
+            throw DatabaseError(QStringLiteral("the folder %1 cannot be made").arg(m_folders.data()));
+        }
+        const QString problem = TimetableStore::create(path, m_password);
+        if (!problem.isEmpty()) {
+            throw DatabaseError(QStringLiteral("%1 cannot be made: %2").arg(path, problem));
+        }
+    }
     try {
-        m_store.open(m_folder + StoreSchema::kFileName, m_password);
+        m_store.open(path, m_password);
     } catch (const WrongPasswordError& error) {
         m_refusal = error.message();
         m_waitingForPassword = true;
         Q_EMIT passwordRefused();
     }
+}
+
+void Bell::tellIfUnwritable() {
+    const bool writable =
+        QFileInfo(m_folders.data()).isWritable() && QFileInfo(m_store.path()).isWritable();
+    if (writable || m_unwritableTold) {
+        m_unwritableTold = !writable;
+        return;
+    }
+    // Told without waiting for anyone: the day rings from what the file holds.
+    m_unwritableTold = true;
+    Q_EMIT notice(QStringLiteral("%1 cannot be written: the bell rings the timetable as it is, and keeps "
+                                 "no history and saves no change until it can be written.")
+                      .arg(m_store.path()));
 }
 
 void Bell::usePassword(const std::optional<QString>& password) {

@@ -34,10 +34,11 @@ public:
     // Records older than this go at the start of a day, so that the file does not grow without end.
     static constexpr int kHistoryDays = 400;
 
-    Bell(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, QString folder,
+    Bell(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speech& speech, ProgramFolders folders,
          QString password, QObject* parent = nullptr);
     ~Bell() override;
 
+    const ProgramFolders& folders() const { return m_folders; }
     TimetableStore& store() { return m_store; }
     const TimetableStore& store() const { return m_store; }
     // The second timer: started by start(), stopped by tests that tick by hand.
@@ -133,9 +134,11 @@ private:
     void writeHistory();
     void pruneHistory();
     void dayFailedWith(const QString& message);
+    // A notice, once, when the file or its folder cannot be written.
+    void tellIfUnwritable();
 
     Clock& m_clock;
-    QString m_folder;
+    ProgramFolders m_folders;
     QString m_password;
     TimetableStore m_store;
     RingScheduler m_scheduler;
@@ -143,6 +146,7 @@ private:
     AlignedSecondTimer* m_secondTimer = nullptr;
 
     bool m_watching = true;
+    bool m_unwritableTold = false;
     bool m_dayReady = false;
     // The program's own start passes over what began before it; a later day rings what began within
     // the grace.

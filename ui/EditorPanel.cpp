@@ -530,7 +530,7 @@ void EditorPanel::tryTone(int column) {
     // No test and no message: a name that cannot be played gives the default sound. One that reaches
     // outside the folder is not opened at all, and gives it too.
     const QString extension = QStringLiteral(".wav");
-    m_sound.play(value.isEmpty() || isPlainFileName(value, extension) ? m_folder + value + extension
+    m_sound.play(value.isEmpty() || isPlainFileName(value, extension) ? m_folders.fileNamed(value + extension)
                                                                       : QString());
 }
 
@@ -587,15 +587,15 @@ void EditorPanel::prefillText() {
 
 void EditorPanel::pickFile(const QString& preset, const QString& filter, QLineEdit* target,
                            const QString& secondLine) {
-    const auto chosen = m_dialogs.openFile(OpenFileRequest{preset, filter, m_folder});
+    const auto chosen = m_dialogs.openFile(OpenFileRequest{preset, filter, m_folders.data()});
     if (!chosen) {
         return;
     }
     const QString name = QFileInfo(*chosen).fileName();
-    if (QFileInfo(m_folder + name).isFile()) {
+    if (QFileInfo(m_folders.fileNamed(name)).isFile()) {
         putText(target, name);
     } else {
-        m_dialogs.showMessage(m_guard.title(), m_folder + name + QStringLiteral(" not found") +
+        m_dialogs.showMessage(m_guard.title(), m_folders.data() + name + QStringLiteral(" not found") +
                                                    QLatin1Char('\r') + secondLine);
         putText(target, QString());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramFolders.h"
+
 #include "RecordNavigator.h"
 
 #include <QObject>
@@ -38,7 +40,7 @@ public:
                 Dialogs& dialogs, SoundPlayer& sound, Speech& speech, QObject* parent = nullptr);
     ~EditorPanel() override;
 
-    void setProgramFolder(const QString& folder) { m_folder = folder; }
+    void setFolders(const ProgramFolders& folders) { m_folders = folders; }
     // How the window moves the focus on to its next control, for the Enter key.
     void setFocusNext(std::function<void()> focusNext) { m_focusNext = std::move(focusNext); }
 
@@ -132,7 +134,7 @@ private:
     Speech& m_speech;
     // The voice of the last "Try", while it speaks.
     std::unique_ptr<Voice> m_trialVoice;
-    QString m_folder;
+    ProgramFolders m_folders = ProgramFolders::portable(QString());
     std::function<void()> m_focusNext;
     SessionDelegate* m_delegate = nullptr;
     QDataWidgetMapper* m_mapper = nullptr;

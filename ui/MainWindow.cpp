@@ -72,8 +72,7 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), m_services(services),
       m_settings(std::move(settings)), m_programFilePath(std::move(programFilePath)),
       m_guard(services.dialogs, ::applicationTitle(m_programFilePath)), m_bell(bell),
-      m_formats(std::move(regional)), m_timetable(bell.store(), m_formats),
-      m_programFolder(programFolderOf(m_programFilePath)) {
+      m_formats(std::move(regional)), m_timetable(bell.store(), m_formats) {
     ui->setupUi(this);
     m_days.setSourceModel(&m_timetable);
     // The design's font is 11 pixels high; a point size would grow with the screen's resolution.
@@ -136,6 +135,10 @@ QString MainWindow::programFolderOf(const QString& programFilePath) {
     return QDir::toNativeSeparators(QFileInfo(programFilePath).absolutePath() + QLatin1Char('/'));
 }
 
+const QString& MainWindow::programFolder() const {
+    return m_bell.folders().data();
+}
+
 BellPopup* MainWindow::bellPopup() const {
     return m_bellPopup;
 }
@@ -187,9 +190,9 @@ void MainWindow::connectToBell() {
 void MainWindow::showNewDay() {
     m_failureShown = false;
     setProcessFormats();
-    m_editor->setProgramFolder(m_programFolder);
-    m_recorder->setProgramFolder(m_programFolder);
-    m_settingsPanel->setProgramFolder(m_programFolder);
+    m_editor->setFolders(m_bell.folders());
+    m_recorder->setProgramFolder(m_bell.folders().data());
+    m_settingsPanel->setProgramFolder(m_bell.folders().shared());
     m_settingsPanel->readSavedSettings();
     m_timetable.load();
     m_lastRing = PopupTexts{};
@@ -427,7 +430,7 @@ BellPages MainWindow::bellPages() const {
     // A page of our own is handed the day's timetable, for the page that shows it.
     const QString fragment = timetableFragment();
     auto page = [&](const QString& address) {
-        QUrl url = pageUrl(m_programFolder, address);
+        QUrl url = pageUrl(m_bell.folders().shared(), address);
         if (url.isLocalFile()) {
             // Decoded mode: a "%41" in an activity stays that text, not the escape of "A".
             url.setFragment(fragment, QUrl::DecodedMode);
@@ -582,6 +585,7 @@ void MainWindow::restFocusOnAButton() {
 void MainWindow::setUpDesktop() {
     m_settingsPanel = new SettingsPanel(*ui, m_bell.store(), m_services.autoStart, m_services.shell,
                                         m_settings, m_programFilePath, m_guard, this);
+    m_settingsPanel->setUserAutoStartOnly(!m_bell.folders().isPortable());
     m_tray = new TrayController(m_services.tray, this);
     connectClick(ui->bbtMin, [this] { minimize(); });
     connectClick(ui->bbtEXIT, [this] { exitBell(); });

@@ -64,7 +64,8 @@ public:
     void toggleDeveloperPanel();
 
     bool isWatching() const;
-    const QString& programFolder() const { return m_programFolder; }
+    // The data folder.
+    const QString& programFolder() const;
     const QString& todayCode() const;
     Bell& bell() { return m_bell; }
 
@@ -183,7 +184,6 @@ private:
     bool m_exiting = false;
     // A day that failed is shown on the desktop once, not at every try.
     bool m_failureShown = false;
-    QString m_programFolder;
     // The bar of the popup shown by hand: the session that rang last.
     PopupTexts m_lastRing;
 };

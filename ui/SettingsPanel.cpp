@@ -58,9 +58,9 @@ void SettingsPanel::readSavedSettings() {
                    : runOne == kNo    ? RunAtStart::Released
                                       : RunAtStart::Other;
     if (m_runAtStart == RunAtStart::Undecided) {
-        // A failed first-run registration is shown and the start-up goes on; RunOne stays empty,
-        // so the next start tries again.
-        m_guard([this] { registerAutoStart(true); });
+        // A failed first-run registration is told without waiting for anyone, so that the day's first
+        // ring is not held; RunOne stays empty, so the next start tries again.
+        m_guard.noticing()([this] { registerAutoStart(true); });
         return;
     }
     showRunAtStart();
@@ -84,8 +84,11 @@ void SettingsPanel::setAutoStart(bool registered, AutoStart::Scope scope) {
 void SettingsPanel::registerAutoStart(bool firstRun) {
     const QString failed = QStringLiteral("The program could not be registered to start automatically: ");
     try {
-        setAutoStart(true, AutoStart::Scope::Machine);
+        setAutoStart(true, m_userAutoStartOnly ? AutoStart::Scope::CurrentUser : AutoStart::Scope::Machine);
     } catch (const AutoStartError& machine) {
+        if (m_userAutoStartOnly) {
+            throw AutoStartError(failed + machine.message());
+        }
         if (!firstRun) {
             throw AutoStartError(failed + machine.message());
         }
@@ -103,6 +106,9 @@ void SettingsPanel::registerAutoStart(bool firstRun) {
 void SettingsPanel::unregisterAutoStart() {
     // The first run may have registered the program for the current user alone.
     for (const AutoStart::Scope scope : {AutoStart::Scope::Machine, AutoStart::Scope::CurrentUser}) {
+        if (m_userAutoStartOnly && scope == AutoStart::Scope::Machine) {
+            continue;
+        }
         try {
             setAutoStart(false, scope);
         } catch (const AutoStartError& error) {

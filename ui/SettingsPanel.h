@@ -25,6 +25,8 @@ public:
                   QObject* parent = nullptr);
 
     void setProgramFolder(const QString& folder) { m_folder = folder; }
+    // An installed program starts with its user's desktop alone: each account has its own timetable.
+    void setUserAutoStartOnly(bool userOnly) { m_userAutoStartOnly = userOnly; }
 
     // What the settings row RunOne says: registered, released, not yet decided (a fresh file), none.
     enum class RunAtStart { Missing, Undecided, Registered, Released, Other };
@@ -60,5 +62,6 @@ private:
     const HandlerGuard& m_guard;
     QString m_folder;
     bool m_hideAtStart = false;
+    bool m_userAutoStartOnly = false;
     RunAtStart m_runAtStart = RunAtStart::Missing;
 };

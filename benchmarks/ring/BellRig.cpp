@@ -100,7 +100,7 @@ bool ProgramFolder::writeIni() {
 }
 
 RealBell::RealBell(RealServices& real, Clock& clock, const QString& folder)
-    : bell(clock, real.sound, real.media, real.speech, folder, AppSettings{}.databasePassword), m_real(real),
+    : bell(clock, real.sound, real.media, real.speech, ProgramFolders::portable(folder), AppSettings{}.databasePassword), m_real(real),
       m_clock(clock), m_folder(folder) {}
 
 void RealBell::openWindow() {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QResizeEvent>
 #include <QTimer>
@@ -157,8 +158,14 @@ void PageProcessView::resizeEvent(QResizeEvent* event) {
 PageProcessViewFactory::PageProcessViewFactory(QString viewerProgram)
     : m_viewerProgram(std::move(viewerProgram)) {
     if (m_viewerProgram.isEmpty()) {
-        m_viewerProgram =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vesmora-page"));
+        // Beside the program in a build or a portable folder; installed, among the program's helpers.
+        const QDir program(QCoreApplication::applicationDirPath());
+        m_viewerProgram = program.filePath(QStringLiteral("vesmora-page"));
+        const QString installed =
+            QDir(program.filePath(QStringLiteral(VESMORA_HELPERS_FROM_PROGRAM))).filePath(QStringLiteral("vesmora-page"));
+        if (!QFileInfo(m_viewerProgram).isExecutable() && QFileInfo(installed).isExecutable()) {
+            m_viewerProgram = QDir::cleanPath(installed);
+        }
     }
 }
 

@@ -258,6 +258,7 @@ TEST_F(DesktopTest, FirstRunFallsBackToTheUsersFolder) {
     EXPECT_EQ(setting("RunOne"), str("N"));
 }
 
+// Told by a notice, which waits for nobody: a box there would hold the day's first ring.
 TEST_F(DesktopTest, FirstRunThatCannotRegisterAnywhereSaysWhyAndStartsAllTheSame) {
     ASSERT_TRUE(QDir(h.machineAutoStart()).removeRecursively());
     // An entry that cannot be written: a folder stands in its place.
@@ -266,7 +267,7 @@ TEST_F(DesktopTest, FirstRunThatCannotRegisterAnywhereSaysWhyAndStartsAllTheSame
     ASSERT_EQ(h.dialogs.records().size(), 1);
     const QString box = h.dialogs.records()[0];
     const QString expected =
-        str("error: vesmora: The program could not be registered to start automatically: "
+        str("notice: vesmora: The program could not be registered to start automatically: "
             "the folder \"%1\" does not exist; \"%2\" cannot be written: ")
             .arg(h.machineAutoStart(), userEntry());
     EXPECT_TRUE(box.startsWith(expected)) << box.toStdString();

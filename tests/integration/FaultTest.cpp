@@ -37,7 +37,7 @@ class WindowOnFakes : public FakeServices {
 public:
     MainWindow& start() {
         clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-        bell = std::make_unique<Bell>(clock, sound, media, speech, store.dir(), settings.databasePassword);
+        bell = std::make_unique<Bell>(clock, sound, media, speech, ProgramFolders::portable(store.dir()), settings.databasePassword);
         window = std::make_unique<MainWindow>(*bell, services(), settings, RegionalTime{},
                                               store.dir() + str("vesmora"));
         bell->start();

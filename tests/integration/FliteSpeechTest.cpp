@@ -276,7 +276,7 @@ TEST_F(MissingVoice, LeavesTheAnnouncementSilentAndTheRingGoesOnWithTheReasonInT
     Journal journal;
     FakeMediaPlayer media(journal);
     FliteSpeech speech(missingVoice);
-    Bell bell(clock, *sound, media, speech, store.dir(), TempStore::password());
+    Bell bell(clock, *sound, media, speech, ProgramFolders::portable(store.dir()), TempStore::password());
     bool over = false;
     QObject::connect(&bell, &Bell::ringOver, [&over] { over = true; });
     bell.start();
