@@ -38,6 +38,7 @@ struct AppSettings {
     static QString fileName() { return ProgramFolders::settingsFileName(); }
     // Shipped values, overridden by appDir + fileName() when that file exists.
     static AppSettings load(const QString& appDir);
-    // Shipped values, overridden by each settings file of those folders that exists, the later over the earlier.
+    // Shipped values, overridden by each settings file of those folders that exists, the later over the
+    // earlier.
     static AppSettings load(const ProgramFolders& folders);
 };

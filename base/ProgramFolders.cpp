@@ -36,7 +36,8 @@ QStringList configFolders() {
 }
 
 QString settingsFileIn(const QString& configFolder) {
-    return configFolder + QLatin1Char('/') + kOwnFolder + QLatin1Char('/') + ProgramFolders::settingsFileName();
+    return configFolder + QLatin1Char('/') + kOwnFolder + QLatin1Char('/') +
+           ProgramFolders::settingsFileName();
 }
 
 // The machine's one data folder for every account, where its settings name one.
@@ -48,7 +49,8 @@ QString machineDataFolder() {
         if (!QFileInfo(file).isFile()) {
             continue;
         }
-        const QString value = QSettings(file, QSettings::IniFormat).value(ProgramFolders::dataFolderKey()).toString();
+        const QString value =
+            QSettings(file, QSettings::IniFormat).value(ProgramFolders::dataFolderKey()).toString();
         // A relative path would mean a different folder for each start.
         if (!value.isEmpty() && QDir::isAbsolutePath(value)) {
             return value;
@@ -80,9 +82,9 @@ ProgramFolders ProgramFolders::of(const QString& programFolder) {
     const QString machineData = machineDataFolder();
     folders.m_machineWide = !machineData.isEmpty();
     folders.m_data = withSeparator(
-        folders.m_machineWide
-            ? machineData
-            : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + kOwnFolder);
+        folders.m_machineWide ? machineData
+                              : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                    QLatin1Char('/') + kOwnFolder);
     const QStringList config = configFolders();
     for (qsizetype i = config.size() - 1; i >= 0; --i) {
         folders.m_settingsFiles << settingsFileIn(config.at(i));

@@ -19,8 +19,8 @@ class Voice;
 // The sound of a ring as a sequence of steps on the event loop: the opening tone and its second, the
 // announcement (the activity spoken, or a WAV or MP3 file and its five seconds), the closing tone and
 // its second. Nothing waits on the thread: each step ends on a timer or on the player's own signal.
-// Files are named relative to the data folder, or the shipped files' folder where the data folder has none. A file missing or failing is told by notice(),
-// which waits for nobody, and the ring goes on.
+// Files are named relative to the data folder, or the shipped files' folder where the data folder has none. A
+// file missing or failing is told by notice(), which waits for nobody, and the ring goes on.
 class Announcer : public QObject {
     Q_OBJECT
 

@@ -97,8 +97,7 @@ void Bell::openStore() {
 }
 
 void Bell::tellIfUnwritable() {
-    const bool writable =
-        QFileInfo(m_folders.data()).isWritable() && QFileInfo(m_store.path()).isWritable();
+    const bool writable = QFileInfo(m_folders.data()).isWritable() && QFileInfo(m_store.path()).isWritable();
     if (writable || m_unwritableTold) {
         m_unwritableTold = !writable;
         return;

@@ -100,8 +100,9 @@ bool ProgramFolder::writeIni() {
 }
 
 RealBell::RealBell(RealServices& real, Clock& clock, const QString& folder)
-    : bell(clock, real.sound, real.media, real.speech, ProgramFolders::portable(folder), AppSettings{}.databasePassword), m_real(real),
-      m_clock(clock), m_folder(folder) {}
+    : bell(clock, real.sound, real.media, real.speech, ProgramFolders::portable(folder),
+           AppSettings{}.databasePassword),
+      m_real(real), m_clock(clock), m_folder(folder) {}
 
 void RealBell::openWindow() {
     window = std::make_unique<MainWindow>(bell, m_real.services(m_clock), m_settings,

@@ -200,8 +200,8 @@ int run(int argc, char* argv[]) {
         window.reset();
         bell.reset();
         startUps.push_back(msOf([&] {
-            bell = std::make_unique<Bell>(fakes.clock, fakes.sound, fakes.media, fakes.speech, ProgramFolders::portable(appDir),
-                                          kPassword);
+            bell = std::make_unique<Bell>(fakes.clock, fakes.sound, fakes.media, fakes.speech,
+                                          ProgramFolders::portable(appDir), kPassword);
             window = std::make_unique<MainWindow>(*bell, fakes.services(), AppSettings{}, RegionalTime{},
                                                   appDir + str("vesmora"));
             bell->start();

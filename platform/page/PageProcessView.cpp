@@ -161,8 +161,8 @@ PageProcessViewFactory::PageProcessViewFactory(QString viewerProgram)
         // Beside the program in a build or a portable folder; installed, among the program's helpers.
         const QDir program(QCoreApplication::applicationDirPath());
         m_viewerProgram = program.filePath(QStringLiteral("vesmora-page"));
-        const QString installed =
-            QDir(program.filePath(QStringLiteral(VESMORA_HELPERS_FROM_PROGRAM))).filePath(QStringLiteral("vesmora-page"));
+        const QString installed = QDir(program.filePath(QStringLiteral(VESMORA_HELPERS_FROM_PROGRAM)))
+                                      .filePath(QStringLiteral("vesmora-page"));
         if (!QFileInfo(m_viewerProgram).isExecutable() && QFileInfo(installed).isExecutable()) {
             m_viewerProgram = QDir::cleanPath(installed);
         }

@@ -33,6 +33,7 @@ public:
     // "message: <title>: <text>", "notice: <title>: <text>", "error: <title>: <text>", "password: <title>",
     // "confirm: <title>: <text>", "open: <file name> | <filter> | <folder>"
     const QStringList& records() const { return m_records; }
+    void clearRecords() { m_records.clear(); }
 
     Journal* journal = nullptr;
 

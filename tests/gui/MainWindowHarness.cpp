@@ -42,7 +42,8 @@ QDateTime MainWindowHarness::at(int dayOffset, int hour, int minute, int second,
 
 RecordingMain& MainWindowHarness::start(const QDateTime& now, const RegionalTime& regional) {
     clock.set(now);
-    bell = std::make_unique<Bell>(clock, sound, media, speech, ProgramFolders::portable(MainWindow::programFolderOf(programPath())),
+    bell = std::make_unique<Bell>(clock, sound, media, speech,
+                                  ProgramFolders::portable(MainWindow::programFolderOf(programPath())),
                                   settings.databasePassword);
     window =
         std::make_unique<RecordingMain>(*bell, services(), clock, journal, settings, regional, programPath());

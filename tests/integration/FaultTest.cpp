@@ -37,7 +37,8 @@ class WindowOnFakes : public FakeServices {
 public:
     MainWindow& start() {
         clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-        bell = std::make_unique<Bell>(clock, sound, media, speech, ProgramFolders::portable(store.dir()), settings.databasePassword);
+        bell = std::make_unique<Bell>(clock, sound, media, speech, ProgramFolders::portable(store.dir()),
+                                      settings.databasePassword);
         window = std::make_unique<MainWindow>(*bell, services(), settings, RegionalTime{},
                                               store.dir() + str("vesmora"));
         bell->start();
@@ -302,6 +303,13 @@ protected:
             Qt::LeftButton);
     }
 
+    QString unwritableNotice() const {
+        return str("notice: vesmora: %1 cannot be written: the bell rings the timetable as it is, and keeps "
+                   "no "
+                   "history and saves no change until it can be written.")
+            .arg(h.store.path());
+    }
+
     QString inFile() {
         return h.store.scalar(str("SELECT group_concat(Activity, '|') FROM jadual")).toString();
     }
@@ -349,7 +357,8 @@ TEST_F(ReadOnlyProgramFolder, APostInAProgramStartedReadOnlyIsRefusedAndTheTyped
         return;
     }
     ASSERT_NO_FATAL_FAILURE(startInEditMode());
-    ASSERT_TRUE(h.dialogs.records().isEmpty()) << h.dialogs.records().join(str("\n")).toStdString();
+    ASSERT_EQ(h.dialogs.records(), QStringList{unwritableNotice()});
+    h.dialogs.clearRecords();
     const QString typed = str("Mathematics in room 4");
     typeActivity(typed);
 
@@ -366,6 +375,35 @@ TEST_F(ReadOnlyProgramFolder, APostInAProgramStartedReadOnlyIsRefusedAndTheTyped
     EXPECT_EQ(h.dialogs.records().size(), 3);
     folder.release();
     EXPECT_EQ(inFile(), str("Assembly|Mathematics"));
+}
+
+// A first start in a folder it cannot write: the autostart answer is not saved, and neither that nor
+// the folder holds the day with a box (a modal one kept the next session from ringing); it rings on time.
+TEST_F(ReadOnlyProgramFolder, AFirstStartThatCannotWriteTellsByNoticesAndRingsOnTime) {
+    h.store.exec(str("UPDATE setingan SET HASIL = '' WHERE KODE = 'RunOne'"));
+    h.store.addSession(str("MON"), str("08:30:05"), str("Break"));
+    ReadOnlyFolder folder(h.store.dir());
+    ASSERT_NO_FATAL_FAILURE(requireReadOnly(folder));
+    if (IsSkipped()) {
+        return;
+    }
+    h.start();
+    std::vector<QTime> rung;
+    QObject::connect(h.bell.get(), &Bell::ringStarted,
+                     [&](const Session& session) { rung.push_back(session.start); });
+
+    const QStringList records = h.dialogs.records();
+    ASSERT_EQ(records.size(), 2) << records.join(str("\n")).toStdString();
+    EXPECT_TRUE(records.contains(unwritableNotice())) << records.join(str("\n")).toStdString();
+    EXPECT_TRUE(records.contains(str("notice: vesmora: tblSETINGAN: attempt to write a readonly database.")))
+        << records.join(str("\n")).toStdString();
+    // The test ticks as the second timer would, on the test's clock.
+    h.bell->secondTimer().stop();
+    while (h.clock.now().time() < QTime(8, 30, 6)) {
+        h.clock.advance(1000);
+        h.bell->tick();
+    }
+    EXPECT_EQ(rung, std::vector<QTime>{QTime(8, 30, 5)});
 }
 
 } // namespace

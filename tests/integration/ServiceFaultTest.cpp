@@ -84,7 +84,8 @@ protected:
 
     MainWindow& start(const QDateTime& at, WebViewFactory& webViews) {
         clock.set(at);
-        bell = std::make_unique<Bell>(clock, sound, media, *speech, ProgramFolders::portable(store.dir()), settings.databasePassword);
+        bell = std::make_unique<Bell>(clock, sound, media, *speech, ProgramFolders::portable(store.dir()),
+                                      settings.databasePassword);
         window = std::make_unique<MainWindow>(
             *bell,
             Services{clock, dialogs, sound, media, *speech, webViews, tray, autoStart, shell, recorder},
