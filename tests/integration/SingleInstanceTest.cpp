@@ -383,13 +383,9 @@ TEST_F(SingleInstanceTest, AFallbackFolderSomeoneElseTookDoesNotStopTheStart) {
 TEST_F(SingleInstanceTest, LeftoversAtTheLockOrTheSocketDoNotStopTheStart) {
     const QString bell = folder(QStringLiteral("bell"));
     const InstancePlace place = SingleInstance::placeOf(kApplication, bell);
-    // A file outside the private folder that a link there names: it must stay as it is.
+    // A file outside the private folder that a link there may name: it must stay as it is.
     const QString outside = m_dir.filePath(QStringLiteral("outside"));
     const QByteArray outsideText = QByteArrayLiteral("not a lock\n");
-    const auto writeOutside = [&] {
-        QFile file(outside);
-        return file.open(QIODevice::WriteOnly) && file.write(outsideText) == outsideText.size();
-    };
     const auto folderAt = [](const QString& path) {
         return QDir().mkpath(path + QStringLiteral("/inner")) &&
                QFile(path + QStringLiteral("/inner/file")).open(QIODevice::WriteOnly);
@@ -412,7 +408,7 @@ TEST_F(SingleInstanceTest, LeftoversAtTheLockOrTheSocketDoNotStopTheStart) {
          }},
         {"a link at the lock to a file elsewhere",
          [&] {
-             return writeOutside() && QFile::link(outside, place.lockFile);
+             return QFile::link(outside, place.lockFile);
          }},
         {"a folder at the lock",
          [&] {
@@ -428,19 +424,20 @@ TEST_F(SingleInstanceTest, LeftoversAtTheLockOrTheSocketDoNotStopTheStart) {
          }},
         {"a link at the socket to a file elsewhere",
          [&] {
-             return writeOutside() && QFile::link(outside, place.socketName);
+             return QFile::link(outside, place.socketName);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QFile written(outside);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        ASSERT_EQ(written.write(outsideText), outsideText.size());
+        written.close();
         ASSERT_TRUE(c.leave());
         ASSERT_NO_FATAL_FAILURE(expectOneBellIn(bell, m_runtime));
-        if (QFileInfo::exists(outside)) {
-            QFile file(outside);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), outsideText);
-            ASSERT_TRUE(QFile::remove(outside));
-        }
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), outsideText);
     }
 }
 
