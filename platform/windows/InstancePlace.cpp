@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 InstancePlace InstancePlace::of(const QString& /*application*/, const QString& key) {
     // The temporary folder is the user's own there.
@@ -14,10 +15,17 @@ InstancePlace InstancePlace::of(const QString& /*application*/, const QString& k
     return {lockFile, key + QLatin1Char('-') + QString::fromLatin1(userHash.left(16))};
 }
 
+// The temporary folder is the user's alone, so what lies there is the user's own and QLockFile reads it.
 void InstancePlace::clearStrangerAtLock() const {}
 
+// A pipe goes with its process.
 void InstancePlace::clearSocket() const {}
 
 void InstancePlace::removeLock() const {
-    QFile::remove(lockFile);
+    const QFileInfo info(lockFile);
+    if (info.isDir() && !info.isSymLink()) {
+        QDir(lockFile).removeRecursively();
+    } else {
+        QFile::remove(lockFile);
+    }
 }
