@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_UNIX
 #include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 #endif
 
@@ -18,8 +19,9 @@ int main(int argc, char* argv[]) {
     int first = 1;
     if (argc > 2 && std::strcmp(argv[1], "--uid") == 0) {
 #ifdef Q_OS_UNIX
-        const auto id = static_cast<uid_t>(std::strtoul(argv[2], nullptr, 10));
-        if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {
+        const passwd* user = ::getpwuid(static_cast<uid_t>(std::strtoul(argv[2], nullptr, 10)));
+        if (user == nullptr || ::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0 ||
+            ::setuid(user->pw_uid) != 0) {
             std::perror("instance-holder: cannot become that user");
             return 2;
         }
