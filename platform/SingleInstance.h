@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InstancePlace.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -9,9 +11,10 @@
 
 class QLocalServer;
 
-// One running program per program folder. The first start in a folder holds it (a lock file in the
-// temporary folder, named from the folder's canonical path) and listens on a local socket of that name;
-// a later start finds the lock held and asks the holder, over the socket, to come to the front.
+// One running program per user and folder. The user's first start in a folder holds it (a lock file in a
+// folder of the user's alone, named from the folder's canonical path) and listens on a local socket of
+// that name beside it; a later start finds the lock held and asks the holder, over the socket, to come to
+// the front. Other users' starts have places of their own and run bells of their own.
 class SingleInstance {
 public:
     enum class Role {
@@ -21,7 +24,7 @@ public:
     };
 
     // Decides the role at once; a holder that is still starting is waited for at most that long.
-    SingleInstance(const QString& application, const QString& programFolder,
+    SingleInstance(const QString& application, const QString& folder,
                    std::chrono::milliseconds patience = std::chrono::seconds(5));
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -32,15 +35,18 @@ public:
     void setFrontRequestHandler(std::function<void()> handler);
 
     // The name of the lock and the socket: the application and a hash of the folder's canonical path.
-    static QString keyOf(const QString& application, const QString& programFolder);
+    static QString keyOf(const QString& application, const QString& folder);
+    // Where this user's starts keep the lock and the socket of that folder.
+    static InstancePlace placeOf(const QString& application, const QString& folder);
 
 private:
     bool askTheFirst() const;
+    bool lockIsALeftover() const;
     void listen();
     void frontRequested();
 
-    QString m_key;
-    QLockFile m_lock;
+    InstancePlace m_place;
+    std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QLocalServer> m_server;
     std::function<void()> m_handler;
     bool m_pendingRequest = false;

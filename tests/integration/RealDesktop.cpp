@@ -148,9 +148,9 @@ void RealDesktopTest::TearDown() {
 }
 
 void RealDesktopTest::forgetBellOf(const QString& folder) {
-    const QString key = SingleInstance::keyOf(str("vesmora"), folder);
-    QFile::remove(QDir(QDir::tempPath()).filePath(key + str(".lock")));
-    QFile::remove(QDir(QDir::tempPath()).filePath(key));
+    const InstancePlace place = SingleInstance::placeOf(str("vesmora"), folder);
+    QFile::remove(place.lockFile);
+    QFile::remove(place.socketName);
 }
 
 void RealDesktopTest::startDisplay(const QString& screen, bool windowManager) {
