@@ -19,13 +19,20 @@ VESMORA_BUILD_PACKAGES=(
     libsqlcipher-dev libpulse-dev libsndfile1-dev
     flite1-dev
     libgtest-dev libgmock-dev googletest
-    lame
+    lame librsvg2-bin
     "${VESMORA_RUNTIME_PACKAGES[@]}"
+)
+
+# What ./package needs beyond the build: dpkg-shlibdeps and file for CPack's dependency list, and the
+# checkers of the package, its menu entry and its AppStream data.
+VESMORA_PACKAGE_PACKAGES=(
+    dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 VESMORA_TEST_PACKAGES=(
     pulseaudio pulseaudio-utils sox xvfb xauth xdotool imagemagick x11-utils trayer libglib2.0-bin
     openbox wmctrl
+    "${VESMORA_PACKAGE_PACKAGES[@]}"
 )
 
 vesmora_install_packages() {
@@ -48,10 +55,11 @@ vesmora_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into the folder given; further arguments go to cmake.
+# Configures and builds into the folder given; further arguments go to cmake. VESMORA_JOBS caps the
+# parallel jobs on a shared machine.
 vesmora_build() {
     local dir=$1
     shift
     cmake -S "$VESMORA_ROOT" -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "${VESMORA_JOBS:-$(nproc)}"
 }
