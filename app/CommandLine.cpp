@@ -9,15 +9,16 @@
 
 namespace {
 
-struct Parser {
-    Parser() {
+// The bell's two options and what its help says it is.
+struct BellOptions {
+    BellOptions() {
         // Qt's own options are single-dash words ("-reverse", "-stylesheet"): never read as letters.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(QStringLiteral(
-            "The school bell: rings the timetable (jadual.ab) of its data folder, the folder it is in or "
-            "the\n"
-            "user's data folder, and shows each session as it begins. Only one bell runs per data folder;\n"
-            "starting it again brings the running one to the front."));
+        parser.setApplicationDescription(
+            QStringLiteral("The school bell: rings the timetable (jadual.ab) of its data folder, the folder\n"
+                           "it is in or the user's data folder, and shows each session as it begins.\n"
+                           "Only one bell runs per data folder; starting it again brings the running one\n"
+                           "to the front."));
         parser.addOption(help);
         parser.addOption(version);
     }
@@ -35,8 +36,12 @@ QString typedOption(const QStringList& arguments, const QString& name) {
         if (argument == QLatin1String("--")) {
             break;
         }
-        QString typed = argument.section(QLatin1Char('='), 0, 0);
-        if (typed.startsWith(QLatin1Char('-')) && QString(typed).remove(QLatin1Char('-')) == name) {
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        qsizetype dashes = 0;
+        while (dashes < typed.size() && typed.at(dashes) == QLatin1Char('-')) {
+            ++dashes;
+        }
+        if (dashes > 0 && typed.mid(dashes) == name) {
             return typed;
         }
     }
@@ -55,7 +60,7 @@ std::optional<int> CommandLine::answer(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    Parser options;
+    BellOptions options;
     // Qt's options are still among these words, unknown to this parser: only the two answers count here.
     options.parser.parse(arguments);
     if (options.parser.isSet(options.version)) {
@@ -74,7 +79,7 @@ std::optional<int> CommandLine::answer(int argc, char* argv[]) {
 }
 
 std::optional<int> CommandLine::refuseOthers(const QStringList& arguments) {
-    Parser options;
+    BellOptions options;
     QString refused;
     if (!options.parser.parse(arguments)) {
         const QStringList unknown = options.parser.unknownOptionNames();

@@ -43,8 +43,8 @@ private:
     int importCalendar(const QString& folder, const QString& csvPath, bool force, const QString& password);
     int history(const QStringList& words, const std::optional<QString>& from,
                 const std::optional<QString>& to, const std::optional<QString>& password);
-    // The exit code when the arguments after a command's name do not fit its form (names, those from
-    // `required` on optional); nullopt when they do.
+    // The exit code when the arguments after a command's name and DIR do not fit its form ([DIR] and the
+    // names, those from `required` on optional); nullopt when they do.
     std::optional<int> wrongArguments(const QString& command, const QStringList& names, qsizetype required,
                                       const QStringList& given);
     int fail(const QString& message);       // exit code 1
