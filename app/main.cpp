@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "Bell.h"
+#include "CommandLine.h"
 #include "DesktopSound.h"
 #include "DesktopSpeech.h"
 #include "ErrorBox.h"
@@ -19,8 +20,16 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // Answered without a display, a lock or a file: a QApplication without a display would abort.
+    if (const std::optional<int> answered = CommandLine::answer(argc, argv)) {
+        return *answered;
+    }
     preparePageViews();
     QApplication app(argc, argv);
+    // The QApplication took its own options out; anything else is refused before the bell starts.
+    if (const std::optional<int> refused = CommandLine::refuseOthers(QCoreApplication::arguments())) {
+        return *refused;
+    }
     // The window is shown by its own start-up sequence, or stays hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     const QString programFilePath = QCoreApplication::applicationFilePath();

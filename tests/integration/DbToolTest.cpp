@@ -27,7 +27,7 @@ protected:
         QTextStream outStream(&out);
         QTextStream errStream(&err);
         QTextStream inStream(&in);
-        DbTool tool(outStream, errStream, inStream);
+        DbTool tool(outStream, errStream, inStream, defaultFolder);
         const int code = tool.run(arguments);
         outStream.flush();
         errStream.flush();
@@ -45,6 +45,8 @@ protected:
     QString folder() const { return dir.path() + QStringLiteral("/school"); }
 
     QTemporaryDir dir;
+    // Where a command without DIR acts; none is made until a test makes it.
+    const QString defaultFolder = dir.path() + QStringLiteral("/default");
     QString out;
     QString err;
 };
@@ -316,6 +318,14 @@ TEST_F(DbToolTest, WrongUsageExitsTwoAndTouchesNothing) {
         {{QStringLiteral("--force"), QStringLiteral("calendar"), QStringLiteral("clear"), folder(),
           QStringLiteral("2027-01-05")},
          QStringLiteral("--force belongs to calendar set and calendar import")},
+        {{QStringLiteral("history"), folder(), QStringLiteral("2027-01-05")},
+         QStringLiteral("too many arguments: history [DIR]")},
+        {{QStringLiteral("calendar"), QStringLiteral("list"), folder(), QStringLiteral("extra")},
+         QStringLiteral("too many arguments: calendar list [DIR]")},
+        {{QStringLiteral("create"), QStringLiteral("-colour"), folder()},
+         QStringLiteral("unknown option -colour")},
+        {{QStringLiteral("create"), QStringLiteral("--colour=red"), folder()},
+         QStringLiteral("unknown option --colour")},
     };
     for (const auto& [arguments, reason] : cases) {
         EXPECT_EQ(run(arguments), 2) << arguments.join(QLatin1Char(' ')).toStdString();
@@ -323,6 +333,7 @@ TEST_F(DbToolTest, WrongUsageExitsTwoAndTouchesNothing) {
         EXPECT_TRUE(err.contains(QStringLiteral("usage: vesmora-db"))) << err.toStdString();
         EXPECT_TRUE(out.isEmpty()) << out.toStdString();
         EXPECT_FALSE(QFile::exists(folder() + QLatin1Char('/') + StoreSchema::kFileName));
+        EXPECT_FALSE(QFileInfo::exists(defaultFolder));
     }
 }
 
@@ -511,6 +522,63 @@ TEST_F(DbToolTest, TheProgramRunsFromTheCommandLine) {
     EXPECT_EQ(wrong.exitCode(), 2);
 }
 
+TEST_F(DbToolTest, ACommandWithoutDirActsOnTheDefaultFolder) {
+    const QStringList password{QStringLiteral("--password"), TempStore::password()};
+    ASSERT_EQ(run(password + QStringList{QStringLiteral("create")}), 0) << err.toStdString();
+    EXPECT_EQ(out, QStringLiteral("created %1jadual.ab\n")
+                       .arg(QDir::toNativeSeparators(defaultFolder + QLatin1Char('/'))));
+    ASSERT_EQ(run(password + QStringList{QStringLiteral("create"), folder()}), 0) << err.toStdString();
+    {
+        TimetableStore store;
+        store.open(defaultFolder + QLatin1Char('/') + StoreSchema::kFileName, TempStore::password());
+        store.record({QDateTime(QDate(2027, 1, 4), QTime(7, 0)), QTime(7, 0), QStringLiteral("MON"),
+                      QStringLiteral("Assembly"), RingOutcome::kRang, 40, QString()});
+    }
+    const QByteArray monday = "MON,07:00:00,,Assembly,,,T,,,\r\n";
+    const QByteArray tuesday = "TUE,08:00:00,,Maths,,,T,,,\r\n";
+    const QString mondays = writeCsv(QStringLiteral("monday.csv"), kHeader + monday);
+    const QString tuesdays = writeCsv(QStringLiteral("tuesday.csv"), kHeader + tuesday);
+    const QString days =
+        writeCsv(QStringLiteral("days.csv"), "TheDate,TheDay,Note\r\n2027-01-11,MON,Mocks\r\n");
+    const QString calendar = QStringLiteral("calendar");
+    const QString set = QStringLiteral("set");
+    // Each folder's timetable differs, so the listings below show which folder each step changed.
+    const QStringList steps[] = {
+        {QStringLiteral("import"), mondays},
+        {QStringLiteral("import"), QStringLiteral("--replace"), folder(), tuesdays},
+        // Three words either way: the first reads as a date, or it is DIR.
+        {calendar, set, QStringLiteral("2027-01-04"), QStringLiteral("OFF"), QStringLiteral("Snow day")},
+        {calendar, set, folder(), QStringLiteral("2027-01-05"), QStringLiteral("TUE")},
+        {calendar, set, QStringLiteral("--force"), QStringLiteral("2027-01-06..2027-01-07"),
+         QStringLiteral("TRIP")},
+        {calendar, QStringLiteral("clear"), QStringLiteral("2027-01-07")},
+        {calendar, QStringLiteral("import"), days},
+        {set, QStringLiteral("HIDE"), QStringLiteral("Y")},
+    };
+    for (const QStringList& step : steps) {
+        EXPECT_EQ(run(password + step), 0) << step.join(QLatin1Char(' ')).toStdString() << err.toStdString();
+    }
+    const QByteArray calendarHeader = "TheDate,TheDay,Note\r\n";
+    const QByteArray historyHeader = "RangAt,SesStart,TheDay,Activity,Outcome,LateMs,Detail\r\n";
+    const std::pair<QStringList, QByteArray> listings[] = {
+        {{QStringLiteral("export")}, kHeader + monday},
+        {{QStringLiteral("export"), folder()}, kHeader + tuesday},
+        {{calendar, QStringLiteral("list")},
+         calendarHeader + "2027-01-04,OFF,Snow day\r\n2027-01-06,TRIP,\r\n2027-01-11,MON,Mocks\r\n"},
+        {{calendar, QStringLiteral("list"), folder()}, calendarHeader + "2027-01-05,TUE,\r\n"},
+        {{QStringLiteral("get"), QStringLiteral("HIDE")}, "Y\n"},
+        {{QStringLiteral("get"), folder(), QStringLiteral("HIDE")}, "N\n"},
+        {{QStringLiteral("history")},
+         historyHeader + "2027-01-04 07:00:00,07:00:00,MON,Assembly,rang,40,\r\n"},
+        {{QStringLiteral("history"), QStringLiteral("--from"), QStringLiteral("2027-01-05")}, historyHeader},
+        {{QStringLiteral("history"), folder()}, historyHeader},
+    };
+    for (const auto& [arguments, listed] : listings) {
+        EXPECT_EQ(run(password + arguments), 0) << err.toStdString();
+        EXPECT_EQ(out, QString::fromUtf8(listed)) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // The calendar's and the history's commands on a file made before either table, as an older program
 // made it, whose timetable has sessions of the codes the calendar is given.
 class DbToolCalendarTest : public DbToolTest {
@@ -585,13 +653,16 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
           QString(256, QLatin1Char('n'))},
          QStringLiteral("tblKALENDAR: Field 'Note' holds at most 255 characters, not 256")},
         {{calendar, set, dir, QStringLiteral("2027-01-05")},
-         QStringLiteral("calendar set needs CODE: calendar set DIR FROM[..TO] CODE [NOTE]")},
+         QStringLiteral("calendar set needs CODE: calendar set [DIR] FROM[..TO] CODE [NOTE]")},
+        // A first word that reads as dates is never a folder, even when it is no date.
+        {{calendar, set, QStringLiteral("2027-02-30"), QStringLiteral("OFF")},
+         notADate.arg(QStringLiteral("2027-02-30"))},
         {{calendar, QStringLiteral("clear"), dir, QStringLiteral("2026-12-31..2026-12-30")},
          backwards.arg(QStringLiteral("2026-12-30"), QStringLiteral("2026-12-31"))},
-        {{calendar, QStringLiteral("clear"), dir},
-         QStringLiteral("calendar clear needs FROM[..TO]: calendar clear DIR FROM[..TO]")},
-        {{calendar, QStringLiteral("import"), dir},
-         QStringLiteral("calendar import needs FILE: calendar import DIR FILE")},
+        {{calendar, QStringLiteral("clear")},
+         QStringLiteral("calendar clear needs FROM[..TO]: calendar clear [DIR] FROM[..TO]")},
+        {{calendar, QStringLiteral("import")},
+         QStringLiteral("calendar import needs FILE: calendar import [DIR] FILE")},
         {{calendar}, QStringLiteral("calendar needs set, clear, list or import")},
         {{history, dir, QStringLiteral("--from"), QStringLiteral("2027-02-29")},
          notADate.arg(QStringLiteral("2027-02-29"))},
@@ -601,7 +672,6 @@ TEST_F(DbToolCalendarTest, AWrongDateCodeOrArgumentIsRefusedAndTheFileIsLeftAsIt
         {{history, dir, QStringLiteral("--to")}, QStringLiteral("--to needs a date")},
         {{history, dir, QStringLiteral("--to"), QStringLiteral("2027-01-05\n")},
          notADate.arg(QStringLiteral("2027-01-05\\n"))},
-        {{history}, QStringLiteral("history needs DIR: history DIR")},
     };
     const QByteArray before = fileBytes();
     for (const auto& [arguments, message] : cases) {

@@ -9,6 +9,7 @@
 #include "Text.h"
 #include "TimetableStore.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -92,6 +93,13 @@ QDate isoDate(const QString& text) {
         return QDate();
     }
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+// Whether the text has the form of a date or a range, FROM or FROM..TO, valid dates or not.
+bool readsAsDates(const QString& text) {
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}(\\.\\.[0-9]{4}-[0-9]{2}-[0-9]{2})?")));
+    return form.match(text).hasMatch();
 }
 
 QString notADate(const QString& text) {
@@ -275,29 +283,56 @@ ReadEntry readEntry(const TimetableStore& store, const QStringList& fields) {
     return read;
 }
 
+// An option's name as the parser knows it: without its dashes and a value given with "=".
+QString optionName(const QString& argument) {
+    QString name = argument.section(QLatin1Char('='), 0, 0);
+    while (name.startsWith(QLatin1Char('-'))) {
+        name.remove(0, 1);
+    }
+    return name;
+}
+
+// The argument as it was typed that the parser found to be the unknown option of that name.
+QString typedOption(const QStringList& arguments, const QString& name) {
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--")) {
+            break;
+        }
+        if (argument.startsWith(QLatin1Char('-')) && optionName(argument) == name) {
+            return argument.section(QLatin1Char('='), 0, 0);
+        }
+    }
+    return name;
+}
+
 } // namespace
 
-QString DbTool::usage() {
+QString DbTool::usage() const {
     return QStringLiteral(
-        "usage: vesmora-db [--password PASSWORD|-] COMMAND DIR ...\n"
-        "  create DIR                     make a new DIR/jadual.ab with the two settings rows\n"
-        "  import [--replace] DIR FILE    add the sessions of a CSV file (--replace: empty the timetable "
-        "first)\n"
-        "  export DIR                     write the timetable as CSV to standard output\n"
-        "  set DIR CODE VALUE             set a saved setting (HIDE, RunOne)\n"
-        "  get DIR CODE                   print a saved setting\n"
-        "  calendar set [--force] DIR FROM[..TO] CODE [NOTE]\n"
-        "                                 give those dates a day code of the timetable, or OFF\n"
-        "                                 (--force: also a code that no session has)\n"
-        "  calendar clear DIR FROM[..TO]  remove the calendar's entries of those dates\n"
-        "  calendar list DIR              write the calendar as CSV to standard output\n"
-        "  calendar import [--force] DIR FILE\n"
-        "                                 write the entries of a CSV file over those of their dates\n"
-        "  history DIR [--from DATE] [--to DATE]\n"
-        "                                 write the ring history as CSV, newest first\n"
-        "Dates are YYYY-MM-DD; a range FROM..TO includes both.\n"
-        "The password comes from DIR/vesmora.ini (DatabasePassword) or the shipped one;\n"
-        "--password - reads it from the first line of standard input.\n");
+               "usage: vesmora-db [--password PASSWORD|-] COMMAND [DIR] ...\n"
+               "  create [DIR]                    make a new DIR/jadual.ab with the two settings rows\n"
+               "  import [--replace] [DIR] FILE   add the sessions of a CSV file (--replace: empty the "
+               "timetable first)\n"
+               "  export [DIR]                    write the timetable as CSV to standard output\n"
+               "  set [DIR] CODE VALUE            set a saved setting (HIDE, RunOne)\n"
+               "  get [DIR] CODE                  print a saved setting\n"
+               "  calendar set [--force] [DIR] FROM[..TO] CODE [NOTE]\n"
+               "                                  give those dates a day code of the timetable, or OFF\n"
+               "                                  (--force: also a code that no session has)\n"
+               "  calendar clear [DIR] FROM[..TO] remove the calendar's entries of those dates\n"
+               "  calendar list [DIR]             write the calendar as CSV to standard output\n"
+               "  calendar import [--force] [DIR] FILE\n"
+               "                                  write the entries of a CSV file over those of their dates\n"
+               "  history [DIR] [--from DATE] [--to DATE]\n"
+               "                                  write the ring history as CSV, newest first\n"
+               "  -h, --help                      print this usage\n"
+               "  -v, --version                   print the version\n"
+               "DIR left out is the folder the bell uses: %1\n"
+               "calendar set reads its first word as DIR unless it is a date or a range.\n"
+               "Dates are YYYY-MM-DD; a range FROM..TO includes both.\n"
+               "The password comes from DIR/vesmora.ini (DatabasePassword) or the shipped one;\n"
+               "--password - reads it from the first line of standard input.\n")
+        .arg(QDir::toNativeSeparators(QDir(m_defaultFolder).absolutePath()));
 }
 
 // Text from the command line or a CSV file may hold line breaks; each message stays one line.
@@ -313,47 +348,74 @@ int DbTool::wrongUsage(const QString& message) {
 }
 
 int DbTool::run(const QStringList& arguments) {
-    QStringList words;
+    QCommandLineParser parser;
+    // "-colour" is one unknown option, not the letters c, o, l, ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption passwordOption(QStringLiteral("password"), QString(),
+                                            QStringLiteral("PASSWORD"));
+    const QCommandLineOption replaceOption(QStringLiteral("replace"));
+    const QCommandLineOption forceOption(QStringLiteral("force"));
+    const QCommandLineOption fromOption(QStringLiteral("from"), QString(), QStringLiteral("DATE"));
+    const QCommandLineOption toOption(QStringLiteral("to"), QString(), QStringLiteral("DATE"));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions(
+        {passwordOption, replaceOption, forceOption, fromOption, toOption, helpOption, versionOption});
+    // The parser skips the first word, the program's name.
+    if (!parser.parse(QStringList{QStringLiteral("vesmora-db")} + arguments)) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+            return wrongUsage(
+                QStringLiteral("unknown option %1").arg(typedOption(arguments, unknown.first())));
+        }
+        // An option takes whatever word follows it as its value: only the last word can lack one.
+        const QString last = optionName(arguments.last());
+        if (last == passwordOption.names().first()) {
+            return wrongUsage(QStringLiteral("--password needs a value"));
+        }
+        if (last == fromOption.names().first() || last == toOption.names().first()) {
+            return fail(QStringLiteral("--%1 needs a date").arg(last));
+        }
+        return wrongUsage(parser.errorText());
+    }
+    if (parser.isSet(helpOption)) {
+        m_out << usage();
+        m_out.flush();
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        m_out << "vesmora-db " VESMORA_VERSION << Qt::endl;
+        return 0;
+    }
     std::optional<QString> password;
-    bool replace = false;
-    bool force = false;
-    std::optional<QString> from;
-    std::optional<QString> to;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--password")) {
-            if (i + 1 >= arguments.size()) {
-                return wrongUsage(QStringLiteral("--password needs a value"));
-            }
-            password = arguments.at(++i);
-            // No timetable file has an empty password: one given is a slip, never the file's.
+    if (parser.isSet(passwordOption)) {
+        password = parser.value(passwordOption);
+        // No timetable file has an empty password: one given is a slip, never the file's.
+        if (password->isEmpty()) {
+            return wrongUsage(QStringLiteral("--password needs a password, not an empty text"));
+        }
+        if (*password == QLatin1String("-")) {
+            password = m_in.readLine();
             if (password->isEmpty()) {
-                return wrongUsage(QStringLiteral("--password needs a password, not an empty text"));
+                return fail(QStringLiteral("--password -: the first line of standard input is empty"));
             }
-            if (*password == QLatin1String("-")) {
-                password = m_in.readLine();
-                if (password->isEmpty()) {
-                    return fail(QStringLiteral("--password -: the first line of standard input is empty"));
-                }
-            }
-        } else if (argument == QLatin1String("--replace")) {
-            replace = true;
-        } else if (argument == QLatin1String("--force")) {
-            force = true;
-        } else if (argument == QLatin1String("--from") || argument == QLatin1String("--to")) {
-            if (i + 1 >= arguments.size()) {
-                return fail(QStringLiteral("%1 needs a date").arg(argument));
-            }
-            (argument == QLatin1String("--from") ? from : to) = arguments.at(++i);
-        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            m_out << usage();
-            return 0;
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            return wrongUsage(QStringLiteral("unknown option %1").arg(argument));
-        } else {
-            words << argument;
         }
     }
+    const auto valueOf = [&parser](const QCommandLineOption& option) {
+        return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+    };
+    return runCommand(parser.positionalArguments(), parser.isSet(replaceOption), parser.isSet(forceOption),
+                      valueOf(fromOption), valueOf(toOption), password);
+}
+
+DbTool::Words DbTool::folderAndRest(const QStringList& words, bool dirGiven) const {
+    if (dirGiven) {
+        return {words.first(), words.mid(1)};
+    }
+    return {m_defaultFolder, words};
+}
+
+int DbTool::runCommand(const QStringList& words, bool replace, bool force, const std::optional<QString>& from,
+                       const std::optional<QString>& to, const std::optional<QString>& password) {
     const QString command = words.value(0);
     if (replace && command != QLatin1String("import")) {
         return wrongUsage(QStringLiteral("--replace belongs to import"));
@@ -372,31 +434,38 @@ int DbTool::run(const QStringList& arguments) {
         if (command == QLatin1String("history")) {
             return history(words.mid(1), from, to, password);
         }
-        if (words.size() < 2) {
-            m_err << usage();
-            return 2;
+        // The count of words each command takes after DIR; one word more is DIR first.
+        const QStringList given = words.mid(1);
+        qsizetype taken = -1;
+        if (command == QLatin1String("create") || command == QLatin1String("export")) {
+            taken = 0;
+        } else if (command == QLatin1String("import") || command == QLatin1String("get")) {
+            taken = 1;
+        } else if (command == QLatin1String("set")) {
+            taken = 2;
         }
-        const QString folder = words.at(1);
-        const QString key = passwordFor(folder, password);
-        if (command == QLatin1String("create") && words.size() == 2) {
-            return create(folder, key);
-        }
-        if (command == QLatin1String("import") && words.size() == 3) {
-            return importCsv(folder, words.at(2), replace, key);
-        }
-        if (command == QLatin1String("export") && words.size() == 2) {
-            return exportCsv(folder, key);
-        }
-        if (command == QLatin1String("set") && words.size() == 4) {
-            return setSetting(folder, words.at(2), words.at(3), key);
-        }
-        if (command == QLatin1String("get") && words.size() == 3) {
-            return getSetting(folder, words.at(2), key);
+        if (taken >= 0 && (given.size() == taken || given.size() == taken + 1)) {
+            const auto [folder, rest] = folderAndRest(given, given.size() > taken);
+            const QString key = passwordFor(folder, password);
+            if (command == QLatin1String("create")) {
+                return create(folder, key);
+            }
+            if (command == QLatin1String("export")) {
+                return exportCsv(folder, key);
+            }
+            if (command == QLatin1String("import")) {
+                return importCsv(folder, rest.at(0), replace, key);
+            }
+            if (command == QLatin1String("get")) {
+                return getSetting(folder, rest.at(0), key);
+            }
+            return setSetting(folder, rest.at(0), rest.at(1), key);
         }
     } catch (const Error& error) {
         return fail(error.message());
     }
     m_err << usage();
+    m_err.flush();
     return 2;
 }
 
@@ -506,7 +575,7 @@ int DbTool::getSetting(const QString& folder, const QString& code, const QString
 
 std::optional<int> DbTool::wrongArguments(const QString& command, const QStringList& names,
                                           qsizetype required, const QStringList& given) {
-    const QString form = command + QLatin1Char(' ') + names.join(QLatin1Char(' '));
+    const QString form = (QStringList{command, QStringLiteral("[DIR]")} + names).join(QLatin1Char(' '));
     if (given.size() < required) {
         return fail(QStringLiteral("%1 needs %2: %3").arg(command, names.at(given.size()), form));
     }
@@ -524,33 +593,36 @@ int DbTool::calendar(const QStringList& words, bool force, const std::optional<Q
         return fail(QStringLiteral("calendar needs set, clear, list or import"));
     }
     if (action == QLatin1String("set")) {
-        const QStringList names{QStringLiteral("DIR"), QStringLiteral("FROM[..TO]"), QStringLiteral("CODE"),
-                                QStringLiteral("[NOTE]")};
-        if (const auto code = wrongArguments(command, names, 3, given)) {
+        // FROM CODE NOTE and DIR FROM CODE have one count: a first word that reads as dates is FROM.
+        const auto [folder, rest] = folderAndRest(given, !given.isEmpty() && !readsAsDates(given.first()));
+        if (const auto code = wrongArguments(
+                command, {QStringLiteral("FROM[..TO]"), QStringLiteral("CODE"), QStringLiteral("[NOTE]")}, 2,
+                rest)) {
             return *code;
         }
-        return markDays(given.at(0), given.at(1), given.at(2), given.value(3), force,
-                        passwordFor(given.at(0), password));
+        return markDays(folder, rest.at(0), rest.at(1), rest.value(2), force, passwordFor(folder, password));
     }
+    // The other forms are told apart from the same form with DIR by their count of words.
     if (action == QLatin1String("clear")) {
-        if (const auto code =
-                wrongArguments(command, {QStringLiteral("DIR"), QStringLiteral("FROM[..TO]")}, 2, given)) {
+        const auto [folder, rest] = folderAndRest(given, given.size() > 1);
+        if (const auto code = wrongArguments(command, {QStringLiteral("FROM[..TO]")}, 1, rest)) {
             return *code;
         }
-        return clearDays(given.at(0), given.at(1), passwordFor(given.at(0), password));
+        return clearDays(folder, rest.at(0), passwordFor(folder, password));
     }
     if (action == QLatin1String("list")) {
-        if (const auto code = wrongArguments(command, {QStringLiteral("DIR")}, 1, given)) {
+        const auto [folder, rest] = folderAndRest(given, !given.isEmpty());
+        if (const auto code = wrongArguments(command, {}, 0, rest)) {
             return *code;
         }
-        return listCalendar(given.at(0), passwordFor(given.at(0), password));
+        return listCalendar(folder, passwordFor(folder, password));
     }
     if (action == QLatin1String("import")) {
-        if (const auto code =
-                wrongArguments(command, {QStringLiteral("DIR"), QStringLiteral("FILE")}, 2, given)) {
+        const auto [folder, rest] = folderAndRest(given, given.size() > 1);
+        if (const auto code = wrongArguments(command, {QStringLiteral("FILE")}, 1, rest)) {
             return *code;
         }
-        return importCalendar(given.at(0), given.at(1), force, passwordFor(given.at(0), password));
+        return importCalendar(folder, rest.at(0), force, passwordFor(folder, password));
     }
     return wrongUsage(
         QStringLiteral("calendar has no command %1; it has set, clear, list and import").arg(action));
@@ -650,7 +722,8 @@ int DbTool::importCalendar(const QString& folder, const QString& csvPath, bool f
 
 int DbTool::history(const QStringList& words, const std::optional<QString>& from,
                     const std::optional<QString>& to, const std::optional<QString>& password) {
-    if (const auto code = wrongArguments(QStringLiteral("history"), {QStringLiteral("DIR")}, 1, words)) {
+    const auto [folder, rest] = folderAndRest(words, !words.isEmpty());
+    if (const auto code = wrongArguments(QStringLiteral("history"), {}, 0, rest)) {
         return *code;
     }
     const QDate first = from ? isoDate(*from) : QDate();
@@ -664,7 +737,6 @@ int DbTool::history(const QStringList& words, const std::optional<QString>& from
     if (from && to && last < first) {
         return fail(endsBeforeItBegins(first, last));
     }
-    const QString folder = words.at(0);
     TimetableStore store;
     openStore(store, folder, passwordFor(folder, password));
     const std::vector<RingRecord> records = store.history(first, last);

@@ -5,19 +5,30 @@
 #include <QTextStream>
 
 #include <optional>
+#include <utility>
 
 // The database tool: makes a new timetable file, imports and exports the timetable as CSV, reads
 // and sets the saved settings, keeps the calendar and lists the ring history.
 class DbTool {
 public:
-    DbTool(QTextStream& out, QTextStream& err, QTextStream& in) : m_out(out), m_err(err), m_in(in) {}
+    // defaultFolder: the folder a command acts on when its DIR is left out.
+    DbTool(QTextStream& out, QTextStream& err, QTextStream& in, QString defaultFolder)
+        : m_out(out), m_err(err), m_in(in), m_defaultFolder(std::move(defaultFolder)) {}
 
     // The arguments without the program's name; gives the process's exit code.
     int run(const QStringList& arguments);
 
-    static QString usage();
+    QString usage() const;
 
 private:
+    // The folder a command names and the words after it: DIR is the first word when dirGiven.
+    struct Words {
+        QString folder;
+        QStringList rest;
+    };
+    Words folderAndRest(const QStringList& words, bool dirGiven) const;
+    int runCommand(const QStringList& words, bool replace, bool force, const std::optional<QString>& from,
+                   const std::optional<QString>& to, const std::optional<QString>& password);
     int create(const QString& folder, const QString& password);
     int importCsv(const QString& folder, const QString& csvPath, bool replace, const QString& password);
     int exportCsv(const QString& folder, const QString& password);
@@ -32,8 +43,8 @@ private:
     int importCalendar(const QString& folder, const QString& csvPath, bool force, const QString& password);
     int history(const QStringList& words, const std::optional<QString>& from,
                 const std::optional<QString>& to, const std::optional<QString>& password);
-    // The exit code when the arguments after a command's name do not fit its form (names, those from
-    // `required` on optional); nullopt when they do.
+    // The exit code when the arguments after a command's name and DIR do not fit its form ([DIR] and the
+    // names, those from `required` on optional); nullopt when they do.
     std::optional<int> wrongArguments(const QString& command, const QStringList& names, qsizetype required,
                                       const QStringList& given);
     int fail(const QString& message);       // exit code 1
@@ -42,4 +53,5 @@ private:
     QTextStream& m_out;
     QTextStream& m_err;
     QTextStream& m_in;
+    const QString m_defaultFolder;
 };
