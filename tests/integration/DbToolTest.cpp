@@ -27,7 +27,7 @@ protected:
         QTextStream outStream(&out);
         QTextStream errStream(&err);
         QTextStream inStream(&in);
-        DbTool tool(outStream, errStream, inStream, defaultFolder);
+        DbTool tool(outStream, errStream, inStream, ProgramFolders::portable(defaultFolder));
         const int code = tool.run(arguments);
         outStream.flush();
         errStream.flush();
@@ -525,7 +525,7 @@ TEST_F(DbToolTest, TheProgramRunsFromTheCommandLine) {
 TEST_F(DbToolTest, ACommandWithoutDirActsOnTheDefaultFolder) {
     const QStringList password{QStringLiteral("--password"), TempStore::password()};
     ASSERT_EQ(run(password + QStringList{QStringLiteral("create")}), 0) << err.toStdString();
-    EXPECT_EQ(out, QStringLiteral("created %1jadual.ab\n")
+    EXPECT_EQ(out, QStringLiteral("created %1jadual.ab (mode 0600, its owner alone may read it)\n")
                        .arg(QDir::toNativeSeparators(defaultFolder + QLatin1Char('/'))));
     ASSERT_EQ(run(password + QStringList{QStringLiteral("create"), folder()}), 0) << err.toStdString();
     {

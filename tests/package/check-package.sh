@@ -4,12 +4,14 @@
 # it never leaves the package installed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/installed-bells.sh"
 
 work=$(mktemp -d /tmp/vesmora-package-check.XXXXXX)
 installed_here=0
 failures=0
 
 cleanup() {
+    vesmora_installed_bells_cleanup
     if [ "$installed_here" -eq 1 ]; then
         echo "check-package: purging the package it installed"
         DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq vesmora >/dev/null || dpkg --purge vesmora || true
@@ -160,8 +162,7 @@ check_depends() {
     done
 }
 
-# The programs' --version comes with their own change, merged separately: until then this step fails,
-# and it is the one to adjust should their answer read otherwise.
+# Both programs answer --version without a display and without starting anything.
 check_installed_versions() {
     local version program answer
     version=$(dpkg-deb -f "$deb" Version)
@@ -176,10 +177,14 @@ check_installed_versions() {
     done
 }
 
-# A later step starts the installed bell here as two fresh users, each on its own display and sound
-# server; not written yet, so it checks nothing.
+# The installed bell as two fresh users at once, each on its own display and sound server.
 check_installed_bell_as_two_users() {
-    echo "check-package: the installed bell as two users is not checked yet"
+    if vesmora_check_installed_bells; then
+        echo "check-package: the installed bell rang for ${VESMORA_BELL_USERS[*]}, each heard and in its history"
+    else
+        fail "the installed bell as two users (see above)"
+    fi
+    vesmora_installed_bells_cleanup
 }
 
 check_install_and_purge() {

@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -65,6 +66,26 @@ int firstLineNotUtf8(QByteArrayView bytes) {
         }
         start = end + 1;
     }
+}
+
+// The file's mode as a reader of it needs to know: who else may read it.
+QString fileModeText(const QString& path) {
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    int mode = 0;
+    const std::pair<QFileDevice::Permission, int> bits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ReadGroup, 040},
+        {QFileDevice::WriteGroup, 020}, {QFileDevice::ReadOther, 04},    {QFileDevice::WriteOther, 02}};
+    for (const auto& [permission, bit] : bits) {
+        if (permissions.testFlag(permission)) {
+            mode |= bit;
+        }
+    }
+    const QString octal = QStringLiteral("mode %1").arg(mode, 4, 8, QLatin1Char('0'));
+    if (mode & 06) {
+        return octal + QStringLiteral(", every account may read it");
+    }
+    return octal + (mode & 060 ? QStringLiteral(", its owner and its group may read it")
+                               : QStringLiteral(", its owner alone may read it"));
 }
 
 QString folderPath(const QString& folder) {
@@ -143,11 +164,6 @@ const QStringList kHistoryFields = {QStringLiteral("RangAt"),  QStringLiteral("S
                                     QStringLiteral("TheDay"),  QStringLiteral("Activity"),
                                     QStringLiteral("Outcome"), QStringLiteral("LateMs"),
                                     QStringLiteral("Detail")};
-
-// The password given on the command line, else the one the program opens that folder's file with.
-QString passwordFor(const QString& folder, const std::optional<QString>& given) {
-    return given ? *given : AppSettings::load(folderPath(folder)).databasePassword;
-}
 
 // Reads a CSV file of UTF-8 text whose first record is that header; else the reason, led by FILE:LINE
 // where there is a line to name.
@@ -469,11 +485,25 @@ int DbTool::runCommand(const QStringList& words, bool replace, bool force, const
     return 2;
 }
 
+// The password given on the command line, else the one the program opens that folder's file with: the
+// installed bell's settings for its own data folder, the folder's own settings file for any other.
+QString DbTool::passwordFor(const QString& folder, const std::optional<QString>& given) const {
+    if (given) {
+        return *given;
+    }
+    const bool bellsOwn = !m_program.isPortable() && QFileInfo(folderPath(folder)).canonicalFilePath() ==
+                                                         QFileInfo(m_program.data()).canonicalFilePath();
+    return (bellsOwn ? AppSettings::load(m_program) : AppSettings::load(folderPath(folder))).databasePassword;
+}
+
 int DbTool::create(const QString& folder, const QString& password) {
     const QString path = folderPath(folder) + StoreSchema::kFileName;
     if (QFile::exists(path)) {
         return fail(QStringLiteral("%1 exists already; it is left as it is").arg(path));
     }
+    // The machine's shared folder is its group's; any other timetable is its owner's alone.
+    const bool forGroup = ProgramFolders::isMachineDataFolder(folder);
+    restrictNewFiles(forGroup);
     if (!QDir().mkpath(folder)) {
         return fail(QStringLiteral("cannot make the folder %1").arg(folder));
     }
@@ -481,7 +511,7 @@ int DbTool::create(const QString& folder, const QString& password) {
     if (!problem.isEmpty()) {
         return fail(QStringLiteral("cannot create %1: %2").arg(path, problem));
     }
-    m_out << "created " << path << Qt::endl;
+    m_out << "created " << path << " (" << fileModeText(path) << ')' << Qt::endl;
     return 0;
 }
 

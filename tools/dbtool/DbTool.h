@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramFolders.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -11,9 +13,11 @@
 // and sets the saved settings, keeps the calendar and lists the ring history.
 class DbTool {
 public:
-    // defaultFolder: the folder a command acts on when its DIR is left out.
-    DbTool(QTextStream& out, QTextStream& err, QTextStream& in, QString defaultFolder)
-        : m_out(out), m_err(err), m_in(in), m_defaultFolder(std::move(defaultFolder)) {}
+    // program: the folders of the bell beside the tool; its data folder is the one a command acts on
+    // when its DIR is left out, and the one whose password the bell's settings give.
+    DbTool(QTextStream& out, QTextStream& err, QTextStream& in, ProgramFolders program)
+        : m_out(out), m_err(err), m_in(in), m_program(std::move(program)), m_defaultFolder(m_program.data()) {
+    }
 
     // The arguments without the program's name; gives the process's exit code.
     int run(const QStringList& arguments);
@@ -21,6 +25,7 @@ public:
     QString usage() const;
 
 private:
+    QString passwordFor(const QString& folder, const std::optional<QString>& given) const;
     // The folder a command names and the words after it: DIR is the first word when dirGiven.
     struct Words {
         QString folder;
@@ -53,5 +58,6 @@ private:
     QTextStream& m_out;
     QTextStream& m_err;
     QTextStream& m_in;
+    const ProgramFolders m_program;
     const QString m_defaultFolder;
 };

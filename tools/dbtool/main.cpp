@@ -1,4 +1,5 @@
 #include "DbTool.h"
+#include "ProgramFolders.h"
 
 #include <QCoreApplication>
 
@@ -9,8 +10,11 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
-    // A command without DIR acts on the folder the bell uses: the program's own, as the bell beside it.
-    const QString defaultFolder = QCoreApplication::applicationDirPath();
-    DbTool tool(out, err, in, defaultFolder);
+    // A command without DIR acts on the folder the bell beside it uses: its own when portable, the user's
+    // or the machine's data folder when installed.
+    const ProgramFolders program =
+        ProgramFolders::of(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    restrictNewFiles(program.isMachineWide());
+    DbTool tool(out, err, in, program);
     return tool.run(QCoreApplication::arguments().mid(1));
 }
