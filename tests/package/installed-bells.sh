@@ -51,7 +51,7 @@ vesmora_wait_for() {
 # An account with its own X server, window manager and sound server with a null sink.
 vesmora_start_account() {
     local user=$1
-    useradd --create-home --shell /bin/bash "$user"
+    useradd --create-home --shell /bin/bash "$user" || return 1
     local dir="$VESMORA_BELLS_DIR/$user"
     mkdir -p "$dir"
     chmod 755 "$dir"
@@ -62,12 +62,12 @@ vesmora_start_account() {
     done
     echo ":$display" >"$dir/display"
     runuser -u "$user" -- Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
-    vesmora_wait_for "Xvfb :$display for $user" 10 test -e "/tmp/.X11-unix/X$display"
+    vesmora_wait_for "Xvfb :$display for $user" 10 test -e "/tmp/.X11-unix/X$display" || return 1
     vesmora_as "$user" openbox >"$dir/openbox.log" 2>&1 &
     vesmora_as "$user" pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target="file:/tmp/$user-pulse.log" \
         -L module-native-protocol-unix -L "module-null-sink sink_name=bell" -L module-always-sink
-    vesmora_wait_for "PulseAudio for $user" 10 vesmora_as "$user" pactl info >/dev/null 2>&1
-    vesmora_as "$user" pactl set-default-sink bell
+    vesmora_wait_for "PulseAudio for $user" 10 vesmora_as "$user" pactl info >/dev/null 2>&1 || return 1
+    vesmora_as "$user" pactl set-default-sink bell || return 1
 }
 
 # The installed bell started by the account; its first start makes the account's timetable.
@@ -76,7 +76,10 @@ vesmora_start_bell() {
     home=$(getent passwd "$user" | cut -d: -f6)
     vesmora_as "$user" vesmora >"$VESMORA_BELLS_DIR/$user/bell.log" 2>&1 &
     echo $! >"$VESMORA_BELLS_DIR/$user/bell.pid"
-    vesmora_wait_for "the timetable of $user" 30 test -s "$home/.local/share/vesmora/jadual.ab"
+    vesmora_wait_for "the timetable of $user" 30 test -s "$home/.local/share/vesmora/jadual.ab" || {
+        sed 's/^/  bell: /' "$VESMORA_BELLS_DIR/$user/bell.log" >&2
+        return 1
+    }
     local mode
     mode=$(stat -c %a "$home/.local/share/vesmora/jadual.ab")
     if [ "$mode" != 600 ]; then
@@ -91,10 +94,10 @@ vesmora_import_session() {
     home=$(getent passwd "$user" | cut -d: -f6)
     local day
     day=$(LC_ALL=C date +%a | tr '[:lower:]' '[:upper:]')
-    printf 'TheDay,SesStart,SesStop,Activity,Tone1,Tone2,Media,TXT,WAV,MP3\n%s,%s,,Assembly of %s,DoorBell1,DoorBell2,,,,\n' \
+    printf 'TheDay,SesStart,SesStop,Activity,Tone1,Tone2,Media,TXT,WAV,MP3\n%s,%s,,Assembly of %s,DoorBell1,DoorBell2,T,Assembly.,,\n' \
         "$day" "$start" "$user" >"$home/week.csv"
     chown "$user:" "$home/week.csv"
-    vesmora_as "$user" vesmora-db import week.csv >/dev/null
+    vesmora_as "$user" vesmora-db import week.csv >/dev/null || return 1
 }
 
 vesmora_check_installed_bells() {
@@ -102,11 +105,11 @@ vesmora_check_installed_bells() {
     chmod 755 "$VESMORA_BELLS_DIR"
     local user
     for user in "${VESMORA_BELL_USERS[@]}"; do
-        vesmora_start_account "$user"
+        vesmora_start_account "$user" || return 1
     done
     # Both bells run at once: one account's bell never stops another's.
     for user in "${VESMORA_BELL_USERS[@]}"; do
-        vesmora_start_bell "$user"
+        vesmora_start_bell "$user" || return 1
     done
     # Not across midnight, where the day's sessions are read anew.
     while [ "$(date +%H%M)" = 2359 ]; do
@@ -115,7 +118,7 @@ vesmora_check_installed_bells() {
     local start
     start=$(date -d '+15 seconds' +%H:%M:%S)
     for user in "${VESMORA_BELL_USERS[@]}"; do
-        (cd "$(getent passwd "$user" | cut -d: -f6)" && vesmora_import_session "$user" "$start")
+        (cd "$(getent passwd "$user" | cut -d: -f6)" && vesmora_import_session "$user" "$start") || return 1
         vesmora_as "$user" parec -d bell.monitor --format=s16le --rate=44100 --channels=1 \
             >"$VESMORA_BELLS_DIR/$user/heard.raw" 2>/dev/null &
         echo $! >"$VESMORA_BELLS_DIR/$user/parec.pid"
@@ -133,8 +136,10 @@ vesmora_check_installed_bells() {
             sed 's/^/  bell: /' "$VESMORA_BELLS_DIR/$user/bell.log" >&2 || true
             failed=1
         fi
+        echo "check-package: $user's bell heard at its sound server, peak $peak"
         local history
         history=$(vesmora_as "$user" vesmora-db history)
+        grep -F "Assembly of $user" <<<"$history" | sed "s/^/check-package: $user's history: /"
         if ! grep -q ",Assembly of $user,rang," <<<"$history"; then
             echo "check-package: $user's history has no ring of the session at $start:" >&2
             echo "$history" >&2
