@@ -1,6 +1,7 @@
 #include "ProgramFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -104,6 +105,15 @@ QString ProgramFolders::fileNamed(const QString& name) const {
 bool ProgramFolders::isMachineDataFolder(const QString& folder) {
     const QString machineData = machineDataFolder();
     return !machineData.isEmpty() && comparable(machineData) == comparable(folder);
+}
+
+void giveNewFileMode(const QString& path, bool forGroup) {
+    QFileDevice::Permissions permissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    if (forGroup) {
+        permissions |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    }
+    QFile::setPermissions(path, permissions);
 }
 
 void restrictNewFiles(bool forGroup) {

@@ -44,3 +44,6 @@ private:
 
 // New files are made for their owner alone, or for the group of a machine's shared data folder too.
 void restrictNewFiles(bool forGroup);
+// The mode of a new file for its owner, and its group: for a file made by a library that asks for
+// less than read and write for both (SQLite makes its files 0644 before the umask).
+void giveNewFileMode(const QString& path, bool forGroup);

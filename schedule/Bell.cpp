@@ -86,6 +86,7 @@ void Bell::openStore() {
         if (!problem.isEmpty()) {
             throw DatabaseError(QStringLiteral("%1 cannot be made: %2").arg(path, problem));
         }
+        giveNewFileMode(path, m_folders.isMachineWide());
     }
     try {
         m_store.open(path, m_password);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* const kHeader = "TheDay,SesStart,SesStop,Activity,Tone1,Tone2,Media,TXT,WAV,MP3\r\n";
@@ -80,6 +82,41 @@ TEST_F(DbToolTest, CreateImportExportRoundTrip) {
     ASSERT_EQ(run({QStringLiteral("import"), folder(), exported}), 0);
     ASSERT_EQ(run({QStringLiteral("export"), folder()}), 0);
     EXPECT_EQ(out.count(QStringLiteral("\r\n")), 7);
+}
+
+// A new timetable is its owner's alone, and its group's too in the folder the machine's settings share
+// between its accounts; whatever the umask of the one who makes it.
+TEST_F(DbToolTest, CreateMakesTheFileForItsOwnerOrForTheMachinesGroup) {
+    const QByteArray savedDirs = qgetenv("XDG_CONFIG_DIRS");
+    const mode_t savedMask = ::umask(0);
+    const QString machine = dir.path() + QStringLiteral("/etc");
+    QDir().mkpath(machine + QStringLiteral("/vesmora"));
+    QFile ini(machine + QStringLiteral("/vesmora/vesmora.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nDataFolder=" + dir.path().toUtf8() + "/shared\n");
+    ini.close();
+    qputenv("XDG_CONFIG_DIRS", machine.toUtf8());
+    struct Case {
+        QString folder;
+        QString told;
+        QFileDevice::Permissions permissions;
+    };
+    const QFileDevice::Permissions owner =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const Case cases[] = {
+        {folder(), QStringLiteral("mode 0600, its owner alone may read it"), owner},
+        {dir.path() + QStringLiteral("/shared"),
+         QStringLiteral("mode 0660, its owner and its group may read it"),
+         owner | QFileDevice::ReadGroup | QFileDevice::WriteGroup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        EXPECT_EQ(run({QStringLiteral("create"), c.folder}), 0) << err.toStdString();
+        EXPECT_TRUE(out.endsWith(QStringLiteral(" (") + c.told + QStringLiteral(")\n"))) << out.toStdString();
+        EXPECT_EQ(QFile::permissions(c.folder + QStringLiteral("/jadual.ab")), c.permissions);
+    }
+    qputenv("XDG_CONFIG_DIRS", savedDirs);
+    ::umask(savedMask);
 }
 
 TEST_F(DbToolTest, ABadLineIsReportedAndNothingOfTheFileIsImported) {

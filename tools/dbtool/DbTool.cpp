@@ -511,6 +511,7 @@ int DbTool::create(const QString& folder, const QString& password) {
     if (!problem.isEmpty()) {
         return fail(QStringLiteral("cannot create %1: %2").arg(path, problem));
     }
+    giveNewFileMode(path, forGroup);
     m_out << "created " << path << " (" << fileModeText(path) << ')' << Qt::endl;
     return 0;
 }
