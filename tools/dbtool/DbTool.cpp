@@ -346,7 +346,8 @@ QString DbTool::usage() const {
                "DIR left out is the folder the bell uses: %1\n"
                "calendar set reads its first word as DIR unless it is a date or a range.\n"
                "Dates are YYYY-MM-DD; a range FROM..TO includes both.\n"
-               "The password comes from DIR/vesmora.ini (DatabasePassword) or the shipped one;\n"
+               "The password comes from DIR/vesmora.ini (DatabasePassword), from the installed bell's\n"
+               "settings for its own data folder, or is the shipped one;\n"
                "--password - reads it from the first line of standard input.\n")
         .arg(QDir::toNativeSeparators(QDir(m_defaultFolder).absolutePath()));
 }
