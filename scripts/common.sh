@@ -10,13 +10,14 @@ VESMORA_RUNTIME_PACKAGES=(
     qt6-speech-flite-plugin
     sound-theme-freedesktop libpulse0 libsndfile1
     libflite1
+    libqt6sql6-psql
 )
 
 VESMORA_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config clang-format libxcb1-dev libxcb-xinput-dev libsm-dev libice-dev
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
     qt6-multimedia-dev qt6-speech-dev qt6-webengine-dev
-    libsqlcipher-dev libpulse-dev libsndfile1-dev
+    libsqlcipher-dev libpulse-dev libsndfile1-dev libpq-dev
     flite1-dev
     libgtest-dev libgmock-dev googletest
     lame librsvg2-bin
@@ -32,6 +33,7 @@ VESMORA_PACKAGE_PACKAGES=(
 VESMORA_TEST_PACKAGES=(
     pulseaudio pulseaudio-utils sox xvfb xauth xdotool imagemagick x11-utils trayer libglib2.0-bin
     openbox wmctrl
+    postgresql-15
     "${VESMORA_PACKAGE_PACKAGES[@]}"
 )
 
