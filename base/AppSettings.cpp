@@ -25,6 +25,8 @@ constexpr Entry kEntries[] = {
     {"LongTimeFormat", &AppSettings::longTimeFormat},
     {"TimeAMString", &AppSettings::timeAMString},
     {"TimePMString", &AppSettings::timePMString},
+    {"SharedTimetable", &AppSettings::sharedTimetable},
+    {"StationName", &AppSettings::stationName},
 };
 
 } // namespace

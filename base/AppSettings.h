@@ -27,6 +27,12 @@ struct AppSettings {
     // Where "Run at StartUp" registers the program for every user of the machine (Linux desktops).
     QString autoStartFolder = QStringLiteral("/etc/xdg/autostart");
 
+    // A libpq connection string or URI of the server whose timetable and calendar this station shares;
+    // empty: the station keeps its own. Its password is never logged or shown.
+    QString sharedTimetable;
+    // The station's name in the shared history; empty: the host's name.
+    QString stationName;
+
     // Empty: the regional values come from the process locale.
     QString longTimeFormat;
     QString timeAMString;
