@@ -78,6 +78,11 @@ QString SharedConnection::unreachable(const QString& conninfo, const QString& re
         .arg(serverName(conninfo), reason);
 }
 
+QString SharedConnection::refused(const QString& conninfo, const QString& reason) {
+    return QStringLiteral("the shared timetable on %1 refused the change: %2")
+        .arg(serverName(conninfo), reason);
+}
+
 QSqlDatabase SharedConnection::open(const QString& conninfo, const QString& connectionName) {
     const ParsedOptions parsed = parse(conninfo);
     if (!parsed.problem.isEmpty()) {

@@ -16,8 +16,10 @@ public:
 
     // The server as a message names it: its host, socket folder or "localhost"; never the password.
     static QString serverName(const QString& conninfo);
-    // The message of a server that cannot be reached, or that refused a request.
+    // The message of a server that cannot be reached.
     static QString unreachable(const QString& conninfo, const QString& reason);
+    // The message of a change the server refused, in its own words.
+    static QString refused(const QString& conninfo, const QString& reason);
     // Whether libpq reads the text as a connection string or URI.
     static bool isValid(const QString& conninfo, QString* problem = nullptr);
 };

@@ -33,13 +33,17 @@ QStringList SharedSchema::statements() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS iRiwayatRangAt ON riwayat (RangAt)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS versi (ID INTEGER PRIMARY KEY CHECK (ID = 1), "
                        "Versi BIGINT NOT NULL)"),
+        // The transaction that last raised the counter.
+        QStringLiteral("ALTER TABLE versi ADD COLUMN IF NOT EXISTS Txid BIGINT"),
         QStringLiteral("INSERT INTO versi (ID, Versi) VALUES (1, 0) ON CONFLICT (ID) DO NOTHING"),
-        // Statement triggers: a row trigger would miss TRUNCATE and fire once per row.
+        // Statement triggers: a row trigger would miss TRUNCATE and fire once per row. A change of several
+        // statements (a replace, an upsert) raises the counter once, in its first.
         QStringLiteral("CREATE OR REPLACE FUNCTION vesmora_changed() RETURNS trigger LANGUAGE plpgsql AS $$ "
                        "DECLARE v BIGINT; "
                        "BEGIN "
-                       "UPDATE versi SET Versi = Versi + 1 WHERE ID = 1 RETURNING Versi INTO v; "
-                       "PERFORM pg_notify('%1', v::text); "
+                       "UPDATE versi SET Versi = Versi + 1, Txid = txid_current() "
+                       "WHERE ID = 1 AND Txid IS DISTINCT FROM txid_current() RETURNING Versi INTO v; "
+                       "IF FOUND THEN PERFORM pg_notify('%1', v::text); END IF; "
                        "RETURN NULL; "
                        "END $$")
             .arg(kChannel),

@@ -2,6 +2,7 @@
 
 #include "DayCodeFilter.h"
 #include "Errors.h"
+#include "SharedWrites.h"
 #include "SqlCipherDatabase.h"
 #include "StoreSchema.h"
 
@@ -284,11 +285,18 @@ QString fieldList() {
     return StoreSchema::kTimetableFields.join(QStringLiteral(", "));
 }
 
-bool insert(SqlCipherDatabase& engine, const Session& session) {
+// A new row; with a rowid, the row the shared server names so, written over any row of the file under
+// it, which the next pull would replace anyway.
+bool insert(SqlCipherDatabase& engine, const Session& session, qint64 rowid = 0) {
     const QString marks =
         QStringList(StoreSchema::kTimetableFields.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    return engine.exec(QStringLiteral("INSERT INTO jadual (%1) VALUES (%2)").arg(fieldList(), marks),
-                       boundValues(session));
+    if (rowid == 0) {
+        return engine.exec(QStringLiteral("INSERT INTO jadual (%1) VALUES (%2)").arg(fieldList(), marks),
+                           boundValues(session));
+    }
+    return engine.exec(
+        QStringLiteral("INSERT OR REPLACE INTO jadual (rowid, %1) VALUES (?, %2)").arg(fieldList(), marks),
+        QVariantList{QVariant(rowid)} + boundValues(session));
 }
 
 // The rows the last statement changed; -1 when it cannot be told.
@@ -297,6 +305,36 @@ qint64 changedRows(SqlCipherDatabase& engine) {
     engine.query(QStringLiteral("SELECT changes()"), {},
                  [&](const QVariantList& row) { changed = row.at(0).toLongLong(); });
     return changed;
+}
+
+// The limits of the file's calendar, or of the table its first change makes, as calendarStatements
+// declares it.
+Limits calendarLimits(SqlCipherDatabase& engine) {
+    if (hasTable(engine, kCalendarName, StoreSchema::kCalendar)) {
+        return columnLimits(engine, calendarPart());
+    }
+    return {{QStringLiteral("TheDate"), 0},
+            {QStringLiteral("TheDay"), StoreSchema::kCalendarDayLength},
+            {QStringLiteral("Note"), StoreSchema::kCalendarNoteLength}};
+}
+
+// The body in one transaction of the file. Its write lock is taken first, so that a file another program
+// holds refuses a shared change before the server takes it.
+template <typename Body>
+void inTransaction(SqlCipherDatabase& engine, const QString& component, Body&& body) {
+    if (!engine.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        raiseEngineError(component, engine);
+    }
+    try {
+        body();
+        if (!engine.exec(QStringLiteral("COMMIT"))) {
+            raiseEngineError(component, engine);
+        }
+    } catch (...) {
+        // A change the shared server took before this failed stays there: the next pull brings it.
+        engine.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 } // namespace
@@ -393,16 +431,36 @@ std::vector<Session> TimetableStore::sessions() const {
 Session TimetableStore::add(Session session) {
     SqlCipherDatabase& db = engine(kTimetableName);
     checkSession(checkTable(db, timetablePart()), session);
-    if (!insert(db, session)) {
-        raiseEngineError(kTimetableName, db);
+    if (!m_shared) {
+        if (!insert(db, session)) {
+            raiseEngineError(kTimetableName, db);
+        }
+        session.id = db.lastInsertRowId();
+        return session;
     }
-    session.id = db.lastInsertRowId();
+    inTransaction(db, kTimetableName, [&] {
+        const qint64 id = m_shared->add(session);
+        if (!insert(db, session, id)) {
+            raiseEngineError(kTimetableName, db);
+        }
+        session.id = id;
+    });
     return session;
 }
 
 void TimetableStore::update(const Session& session) {
     SqlCipherDatabase& db = engine(kTimetableName);
     checkSession(checkTable(db, timetablePart()), session);
+    if (m_shared) {
+        // The server knows whether the session is still there; the file then holds it as the server does.
+        inTransaction(db, kTimetableName, [&] {
+            m_shared->update(session);
+            if (!insert(db, session, session.id)) {
+                raiseEngineError(kTimetableName, db);
+            }
+        });
+        return;
+    }
     QStringList assignments;
     for (const QString& field : StoreSchema::kTimetableFields) {
         assignments << field + QStringLiteral(" = ?");
@@ -421,9 +479,19 @@ void TimetableStore::update(const Session& session) {
 
 void TimetableStore::remove(qint64 id) {
     SqlCipherDatabase& db = engine(kTimetableName);
-    if (!db.exec(QStringLiteral("DELETE FROM jadual WHERE rowid = ?"), {QVariant(id)})) {
-        raiseEngineError(kTimetableName, db);
+    const auto removeHere = [&] {
+        if (!db.exec(QStringLiteral("DELETE FROM jadual WHERE rowid = ?"), {QVariant(id)})) {
+            raiseEngineError(kTimetableName, db);
+        }
+    };
+    if (!m_shared) {
+        removeHere();
+        return;
     }
+    inTransaction(db, kTimetableName, [&] {
+        m_shared->remove(id);
+        removeHere();
+    });
 }
 
 void TimetableStore::addAll(const std::vector<Session>& sessions) {
@@ -440,22 +508,21 @@ void TimetableStore::writeAll(const std::vector<Session>& sessions, bool replace
     for (const Session& session : sessions) {
         checkSession(limits, session);
     }
-    if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        raiseEngineError(kTimetableName, db);
-    }
-    try {
-        bool ok = !replace || db.exec(QStringLiteral("DELETE FROM jadual"));
-        for (auto session = sessions.begin(); ok && session != sessions.end(); ++session) {
-            ok = insert(db, *session);
+    inTransaction(db, kTimetableName, [&] {
+        const std::vector<qint64> ids = m_shared ? m_shared->write(sessions, replace) : std::vector<qint64>();
+        if (m_shared && ids.size() != sessions.size()) {
+            throw DatabaseError(kTimetableName, QStringLiteral("The shared timetable named %1 of %2 sessions")
+                                                    .arg(ids.size())
+                                                    .arg(sessions.size()));
         }
-        ok = ok && db.exec(QStringLiteral("COMMIT"));
+        bool ok = !replace || db.exec(QStringLiteral("DELETE FROM jadual"));
+        for (size_t i = 0; ok && i < sessions.size(); ++i) {
+            ok = insert(db, sessions[i], ids.empty() ? 0 : ids[i]);
+        }
         if (!ok) {
             raiseEngineError(kTimetableName, db);
         }
-    } catch (...) {
-        db.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    });
 }
 
 int TimetableStore::columnLength(const QString& column) const {
@@ -562,16 +629,7 @@ void TimetableStore::setCalendarEntries(const std::vector<CalendarEntry>& entrie
 }
 
 void TimetableStore::checkCalendarEntry(const CalendarEntry& entry) const {
-    SqlCipherDatabase& db = engine(kCalendarName);
-    if (hasTable(db, kCalendarName, StoreSchema::kCalendar)) {
-        checkEntry(columnLimits(db, calendarPart()), entry);
-        return;
-    }
-    // The table its first change makes, as calendarStatements declares it.
-    checkEntry({{QStringLiteral("TheDate"), 0},
-                {QStringLiteral("TheDay"), StoreSchema::kCalendarDayLength},
-                {QStringLiteral("Note"), StoreSchema::kCalendarNoteLength}},
-               entry);
+    checkEntry(calendarLimits(engine(kCalendarName)), entry);
 }
 
 QStringList TimetableStore::sessionDays() const {
@@ -606,13 +664,13 @@ QString TimetableStore::unusedDayCode(const QString& code, const QStringList& da
 void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
                                    const QDate& clearTo) {
     SqlCipherDatabase& db = engine(kCalendarName);
-    if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        raiseEngineError(kCalendarName, db);
-    }
-    try {
+    inTransaction(db, kCalendarName, [&] {
         const Limits limits = tableMadeOnWrite(db, calendarPart(), StoreSchema::calendarStatements());
         for (const CalendarEntry& entry : entries) {
             checkEntry(limits, entry);
+        }
+        if (m_shared) {
+            m_shared->writeCalendar(entries, clearFrom, clearTo);
         }
         bool ok = !clearFrom.isValid() ||
                   db.exec(QStringLiteral("DELETE FROM kalendar WHERE TheDate BETWEEN ? AND ?"),
@@ -622,14 +680,10 @@ void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, co
                 QStringLiteral("INSERT OR REPLACE INTO kalendar (TheDate, TheDay, Note) VALUES (?, ?, ?)"),
                 {entry->date.toString(kStoredDate), entry->day, boundText(entry->note)});
         }
-        ok = ok && db.exec(QStringLiteral("COMMIT"));
         if (!ok) {
             raiseEngineError(kCalendarName, db);
         }
-    } catch (...) {
-        db.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    });
 }
 
 void TimetableStore::record(const RingRecord& record) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class SharedWrites;
 class SqlCipherDatabase;
 
 // The encrypted timetable file: its sessions as records in the week order, its saved settings, its
@@ -46,6 +47,11 @@ public:
     qint64 dataVersion() const;
     // The same, without waiting for a lock: nullopt while another program holds the whole file.
     std::optional<qint64> dataVersionNow();
+
+    // The shared server that each change of the timetable or the calendar goes to first, once the checks
+    // here pass; the file then takes it under the server's IDs, and a refusal leaves the file as it was.
+    // nullptr: the timetable is this station's own. Settings and the history are never shared.
+    void setSharedWrites(SharedWrites* writes) { m_shared = writes; }
 
     // Every session, in the week order of inWeekOrder. A stored time that is no time reads as none.
     std::vector<Session> sessions() const;
@@ -117,6 +123,7 @@ private:
 
     QString m_path;
     std::unique_ptr<SqlCipherDatabase> m_engine;
+    SharedWrites* m_shared = nullptr;
 };
 
 // Whether a comes before b in the week order: Monday's to Sunday's, then the other day codes; within a

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Calendar.h"
+#include "Session.h"
+
+#include <QDate>
+#include <QtGlobal>
+
+#include <vector>
+
+// Where a station that shares its timetable writes each change first: the shared server, which names the
+// new sessions. Each call is one change, taken whole or not at all; a refusal is a DatabaseError with the
+// message to show, "the shared timetable on <host> cannot be reached: ..." while the server is away.
+class SharedWrites {
+public:
+    virtual ~SharedWrites() = default;
+
+    // The new session's ID on the server.
+    virtual qint64 add(const Session& session) = 0;
+    virtual void update(const Session& session) = 0;
+    virtual void remove(qint64 id) = 0;
+    // These added in their order, after every session is removed when replace; their IDs in that order.
+    virtual std::vector<qint64> write(const std::vector<Session>& sessions, bool replace) = 0;
+    // The entries from clearFrom..clearTo removed (none when clearFrom is invalid), then each entry
+    // written over its date's.
+    virtual void writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
+                               const QDate& clearTo) = 0;
+};
