@@ -125,14 +125,11 @@ template <typename Body> void ServerWrites::inTransaction(Body&& body) {
             fail(db, db.lastError());
         }
     }
+    bool wanted = true;
     try {
         body(db);
-        if (m_stillWanted && !m_stillWanted()) {
-            db.rollback();
-            throw DatabaseError(
-                SharedConnection::unreachable(m_conninfo, QStringLiteral("the change was given up")));
-        }
-        if (!db.commit()) {
+        wanted = !m_stillWanted || m_stillWanted();
+        if (wanted && !db.commit()) {
             // A COMMIT whose answer was lost may have been taken; the counter tells the next pull.
             fail(db, db.lastError());
         }
@@ -141,6 +138,11 @@ template <typename Body> void ServerWrites::inTransaction(Body&& body) {
             db.rollback();
         }
         throw;
+    }
+    if (!wanted) {
+        db.rollback();
+        throw DatabaseError(
+            SharedConnection::unreachable(m_conninfo, QStringLiteral("the change was given up")));
     }
 }
 

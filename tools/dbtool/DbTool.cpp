@@ -5,6 +5,7 @@
 #include "CsvWriter.h"
 #include "DayCodeFilter.h"
 #include "Errors.h"
+#include "ServerWrites.h"
 #include "StoreSchema.h"
 #include "Text.h"
 #include "TimetableStore.h"
@@ -486,15 +487,25 @@ int DbTool::runCommand(const QStringList& words, bool replace, bool force, const
     return 2;
 }
 
-// The password given on the command line, else the one the program opens that folder's file with: the
-// installed bell's settings for its own data folder, the folder's own settings file for any other.
-QString DbTool::passwordFor(const QString& folder, const std::optional<QString>& given) const {
-    if (given) {
-        return *given;
-    }
+// The installed bell's settings for its own data folder, the folder's own settings file for any other.
+AppSettings DbTool::settingsFor(const QString& folder) const {
     const bool bellsOwn = !m_program.isPortable() && QFileInfo(folderPath(folder)).canonicalFilePath() ==
                                                          QFileInfo(m_program.data()).canonicalFilePath();
-    return (bellsOwn ? AppSettings::load(m_program) : AppSettings::load(folderPath(folder))).databasePassword;
+    return bellsOwn ? AppSettings::load(m_program) : AppSettings::load(folderPath(folder));
+}
+
+// The password given on the command line, else the one the program opens that folder's file with.
+QString DbTool::passwordFor(const QString& folder, const std::optional<QString>& given) const {
+    return given ? *given : settingsFor(folder).databasePassword;
+}
+
+std::unique_ptr<SharedWrites> DbTool::sharedWritesFor(const QString& folder) const {
+    const QString conninfo = settingsFor(folder).sharedTimetable;
+    if (conninfo.trimmed().isEmpty()) {
+        return nullptr;
+    }
+    // A tool may wait for the connect timeout: each change is written on the server here and now.
+    return std::make_unique<ServerWrites>(conninfo);
 }
 
 int DbTool::create(const QString& folder, const QString& password) {
@@ -526,6 +537,8 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
     const auto& records = reader.records();
     TimetableStore store;
     openStore(store, folder, password);
+    const std::unique_ptr<SharedWrites> shared = sharedWritesFor(folder);
+    store.setSharedWrites(shared.get());
     std::vector<int> lengths;
     for (const QString& name : StoreSchema::kTimetableFields) {
         lengths.push_back(store.columnLength(name));
@@ -668,6 +681,8 @@ int DbTool::markDays(const QString& folder, const QString& dates, const QString&
     }
     TimetableStore store;
     openStore(store, folder, password);
+    const std::unique_ptr<SharedWrites> shared = sharedWritesFor(folder);
+    store.setSharedWrites(shared.get());
     try {
         store.markDays(range.from, range.to, code, note,
                        force ? TimetableStore::CodeCheck::kAnyCode
@@ -685,6 +700,8 @@ int DbTool::clearDays(const QString& folder, const QString& dates, const QString
     }
     TimetableStore store;
     openStore(store, folder, password);
+    const std::unique_ptr<SharedWrites> shared = sharedWritesFor(folder);
+    store.setSharedWrites(shared.get());
     store.clearDays(range.from, range.to);
     return 0;
 }
@@ -710,6 +727,8 @@ int DbTool::importCalendar(const QString& folder, const QString& csvPath, bool f
     const auto& records = reader.records();
     TimetableStore store;
     openStore(store, folder, password);
+    const std::unique_ptr<SharedWrites> shared = sharedWritesFor(folder);
+    store.setSharedWrites(shared.get());
     // Every line is checked before the file is touched, so a bad line leaves the calendar as it was.
     std::vector<CalendarEntry> entries;
     QHash<QDate, int> lineOfDate;

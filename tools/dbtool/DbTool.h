@@ -6,8 +6,12 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <memory>
 #include <optional>
 #include <utility>
+
+struct AppSettings;
+class SharedWrites;
 
 // The database tool: makes a new timetable file, imports and exports the timetable as CSV, reads
 // and sets the saved settings, keeps the calendar and lists the ring history.
@@ -25,7 +29,12 @@ public:
     QString usage() const;
 
 private:
+    // The settings the program opens that folder's file with.
+    AppSettings settingsFor(const QString& folder) const;
     QString passwordFor(const QString& folder, const std::optional<QString>& given) const;
+    // The server a station of that folder writes its timetable and calendar to first; nullptr when it
+    // keeps its own.
+    std::unique_ptr<SharedWrites> sharedWritesFor(const QString& folder) const;
     // The folder a command names and the words after it: DIR is the first word when dirGiven.
     struct Words {
         QString folder;
