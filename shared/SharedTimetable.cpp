@@ -143,6 +143,8 @@ Shared share(QSqlDatabase& server, const QString& conninfo, TimetableStore& loca
     Shared shared;
     SharedConnection::run(server, conninfo, QStringLiteral("BEGIN"));
     try {
+        // The tables found already are no news to the one who shares.
+        SharedConnection::run(server, conninfo, QStringLiteral("SET LOCAL client_min_messages = warning"));
         for (const QString& statement : SharedSchema::statements()) {
             SharedConnection::run(server, conninfo, statement);
         }
