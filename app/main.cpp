@@ -13,7 +13,9 @@
 #include "QtTrayIcon.h"
 #include "QtWaveRecorder.h"
 #include "QuitRequests.h"
+#include "SharedClient.h"
 #include "SingleInstance.h"
+#include "StoreSchema.h"
 #include "SystemAutoStart.h"
 #include "SystemClock.h"
 
@@ -65,6 +67,17 @@ int main(int argc, char* argv[]) {
         bell, Services{clock, dialogs, *sound, *media, *speech, *web, tray, *autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);
     bell.start();
+    // A shared timetable keeps the bell's own file in step from a thread of its own; the bell rings from
+    // that file whether the server is there or not.
+    std::unique_ptr<SharedClient> sharedTimetable;
+    if (!settings.sharedTimetable.isEmpty()) {
+        sharedTimetable = std::make_unique<SharedClient>(
+            SharedClient::Options{.conninfo = settings.sharedTimetable,
+                                  .filePath = folders.data() + StoreSchema::kFileName,
+                                  .password = settings.databasePassword,
+                                  .station = settings.stationName});
+        sharedTimetable->start();
+    }
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {
         frmMain.show();
@@ -83,5 +96,7 @@ int main(int argc, char* argv[]) {
     const int exitCode = QApplication::exec();
     // The window's end may still show an error box: no request reaches a window being destroyed.
     instance.setFrontRequestHandler(nullptr);
+    // Bounded even when the server hangs: the end never waits for it.
+    sharedTimetable.reset();
     return exitCode;
 }
