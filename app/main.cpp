@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BackgroundServerWrites.h"
 #include "Bell.h"
 #include "CommandLine.h"
 #include "DesktopSound.h"
@@ -13,7 +14,9 @@
 #include "QtTrayIcon.h"
 #include "QtWaveRecorder.h"
 #include "QuitRequests.h"
+#include "SharedClient.h"
 #include "SingleInstance.h"
+#include "StoreSchema.h"
 #include "SystemAutoStart.h"
 #include "SystemClock.h"
 
@@ -59,12 +62,31 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<AutoStart> autoStart = createSystemAutoStart(settings.autoStartFolder);
     QtShell shell;
     QtWaveRecorder recorder;
+    // A shared timetable keeps the bell's own file in step from a thread of its own, and takes every change
+    // before the file does; the bell rings from that file whether the server is there or not. Both outlive
+    // the window, whose end may still post a row.
+    std::unique_ptr<SharedClient> sharedTimetable;
+    std::unique_ptr<BackgroundServerWrites> sharedWrites;
+    if (!settings.sharedTimetable.isEmpty()) {
+        sharedTimetable = std::make_unique<SharedClient>(
+            SharedClient::Options{.conninfo = settings.sharedTimetable,
+                                  .filePath = folders.data() + StoreSchema::kFileName,
+                                  .password = settings.databasePassword,
+                                  .station = settings.stationName});
+        sharedWrites = std::make_unique<BackgroundServerWrites>(settings.sharedTimetable, [&sharedTimetable] {
+            return sharedTimetable && sharedTimetable->isAway();
+        });
+    }
     // The bell rings by itself; the window, the tray icon and the popups are views of it.
     Bell bell(clock, *sound, *media, *speech, folders, settings.databasePassword);
+    bell.store().setSharedWrites(sharedWrites.get());
     MainWindow frmMain(
         bell, Services{clock, dialogs, *sound, *media, *speech, *web, tray, *autoStart, shell, recorder},
         settings, settings.regionalTime(QLocale::system()), programFilePath);
     bell.start();
+    if (sharedTimetable) {
+        sharedTimetable->start();
+    }
     // As the tray icon's right click does; also while a popup's modal loop runs.
     instance.setFrontRequestHandler([&frmMain] {
         frmMain.show();
@@ -83,5 +105,7 @@ int main(int argc, char* argv[]) {
     const int exitCode = QApplication::exec();
     // The window's end may still show an error box: no request reaches a window being destroyed.
     instance.setFrontRequestHandler(nullptr);
+    // Bounded even when the server hangs: the end never waits for it.
+    sharedTimetable.reset();
     return exitCode;
 }

@@ -2,7 +2,10 @@
 
 #include "Errors.h"
 
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <libpq-fe.h>
@@ -29,6 +32,13 @@ ParsedOptions parse(const QString& conninfo) {
         PQconninfoParse(conninfo.toUtf8().constData(), &error), &PQconninfoFree);
     if (!options) {
         parsed.problem = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        // libpq quotes the words it could not read, which may be a piece of a password.
+        static const QRegularExpression withPassword(QStringLiteral("password|://[^/@]*:[^/@]*@"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        if (withPassword.match(conninfo).hasMatch()) {
+            parsed.problem.replace(QRegularExpression(QStringLiteral("\"[^\"]*\"")),
+                                   QStringLiteral("\"...\""));
+        }
         PQfreemem(error);
         return parsed;
     }
@@ -86,11 +96,11 @@ QString SharedConnection::refused(const QString& conninfo, const QString& reason
 QSqlDatabase SharedConnection::open(const QString& conninfo, const QString& connectionName) {
     const ParsedOptions parsed = parse(conninfo);
     if (!parsed.problem.isEmpty()) {
-        throw DatabaseError(unreachable(conninfo, parsed.problem));
+        throw SharedServerError(unreachable(conninfo, parsed.problem));
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db.isValid()) {
-        throw DatabaseError(unreachable(conninfo, QStringLiteral("the QPSQL driver is not installed")));
+        throw SharedServerError(unreachable(conninfo, QStringLiteral("the QPSQL driver is not installed")));
     }
     db.setHostName(parsed.host);
     if (!parsed.port.isEmpty()) {
@@ -118,10 +128,56 @@ QSqlDatabase SharedConnection::open(const QString& conninfo, const QString& conn
                                    : db.lastError().databaseText().trimmed();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw DatabaseError(
+        throw SharedServerError(
             unreachable(conninfo, reason.isEmpty() ? QStringLiteral("no connection") : reason));
     }
     return db;
+}
+
+QSqlQuery SharedConnection::run(QSqlDatabase& db, const QString& conninfo, const QString& sql,
+                                const QVariantList& values) {
+    QSqlQuery query(db);
+    // Read once, front to back: the driver keeps no cursor to scroll.
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        for (const QVariant& value : values) {
+            query.addBindValue(value);
+        }
+        ok = ok && query.exec();
+    }
+    if (!ok) {
+        throw failed(conninfo, query.lastError());
+    }
+    return query;
+}
+
+void SharedConnection::rollback(QSqlDatabase& db) {
+    if (db.isOpen()) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+SharedServerError SharedConnection::failed(const QString& conninfo, const QSqlError& error) {
+    QString reason = error.databaseText().trimmed();
+    if (reason.isEmpty()) {
+        reason = error.driverText().trimmed();
+    }
+    return SharedServerError(unreachable(conninfo, reason.isEmpty() ? QStringLiteral("no answer") : reason));
+}
+
+int SharedConnection::socketOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver's handle is libpq's connection, named by its struct or by its typedef.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)) {
+        return -1;
+    }
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    return connection ? PQsocket(connection) : -1;
 }
 
 void SharedConnection::close(const QString& connectionName) {

@@ -55,6 +55,12 @@ struct RingRecord {
     bool operator==(const RingRecord&) const = default;
 };
 
+// A record of the history with its row id in the file, which orders the records as they were written.
+struct StoredRingRecord {
+    qint64 id = 0;
+    RingRecord record;
+};
+
 // The text the history stores for an outcome; the file's rows hold these texts.
 QString outcomeText(RingOutcome outcome);
 // kUnknown for a text this program does not write.

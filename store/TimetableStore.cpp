@@ -299,6 +299,19 @@ bool insert(SqlCipherDatabase& engine, const Session& session, qint64 rowid = 0)
         QVariantList{QVariant(rowid)} + boundValues(session));
 }
 
+// The session stored under its own id as the row id.
+bool insertWithId(SqlCipherDatabase& engine, const Session& session) {
+    const QString marks =
+        QStringList(StoreSchema::kTimetableFields.size() + 1, QStringLiteral("?")).join(QStringLiteral(", "));
+    QVariantList values{QVariant(session.id)};
+    values << boundValues(session);
+    return engine.exec(QStringLiteral("INSERT INTO jadual (rowid, %1) VALUES (%2)").arg(fieldList(), marks),
+                       values);
+}
+
+// A history row read as RangAt, SesStart, TheDay, Activity, Outcome, LateMs, Detail from that column on.
+RingRecord ringRecordOf(const QVariantList& row, int first);
+
 // The rows the last statement changed; -1 when it cannot be told.
 qint64 changedRows(SqlCipherDatabase& engine) {
     qint64 changed = -1;
@@ -726,12 +739,8 @@ std::vector<RingRecord> TimetableStore::history(const QDate& from, const QDate& 
     }
     // Within one second, and in the hour summer time repeats, the later record was written later.
     sql += QStringLiteral(" ORDER BY RangAt DESC, rowid DESC");
-    const bool ok = db.query(sql, values, [&](const QVariantList& row) {
-        records.push_back({QDateTime::fromString(storedText(row.at(0)), kStoredDateTime),
-                           storedTimeOf(storedText(row.at(1))), storedText(row.at(2)), storedText(row.at(3)),
-                           outcomeFromText(storedText(row.at(4))), row.at(5).toLongLong(),
-                           storedText(row.at(6))});
-    });
+    const bool ok =
+        db.query(sql, values, [&](const QVariantList& row) { records.push_back(ringRecordOf(row, 0)); });
     if (!ok) {
         raiseEngineError(kHistoryName, db);
     }
@@ -749,7 +758,91 @@ qint64 TimetableStore::pruneHistory(const QDate& before) {
     return changedRows(db);
 }
 
+std::vector<StoredRingRecord> TimetableStore::historyAfter(qint64 afterId, int limit) const {
+    SqlCipherDatabase& db = engine(kHistoryName);
+    std::vector<StoredRingRecord> records;
+    if (!hasTable(db, kHistoryName, StoreSchema::kHistory)) {
+        return records;
+    }
+    const bool ok =
+        db.query(QStringLiteral(
+                     "SELECT rowid, RangAt, SesStart, TheDay, Activity, Outcome, LateMs, Detail FROM riwayat "
+                     "WHERE rowid > ? ORDER BY rowid LIMIT ?"),
+                 {QVariant(afterId), QVariant(limit)}, [&](const QVariantList& row) {
+                     records.push_back({row.at(0).toLongLong(), ringRecordOf(row, 1)});
+                 });
+    if (!ok) {
+        raiseEngineError(kHistoryName, db);
+    }
+    return records;
+}
+
+qint64 TimetableStore::lastHistoryId() const {
+    SqlCipherDatabase& db = engine(kHistoryName);
+    if (!hasTable(db, kHistoryName, StoreSchema::kHistory)) {
+        return 0;
+    }
+    qint64 last = 0;
+    if (!db.query(QStringLiteral("SELECT max(rowid) FROM riwayat"), {},
+                  [&](const QVariantList& row) { last = row.at(0).toLongLong(); })) {
+        raiseEngineError(kHistoryName, db);
+    }
+    return last;
+}
+
+void TimetableStore::replaceShared(const std::vector<Session>& withIds,
+                                   const std::vector<CalendarEntry>& calendar) {
+    SqlCipherDatabase& db = engine(kTimetableName);
+    const Limits limits = checkTable(db, timetablePart());
+    for (const Session& session : withIds) {
+        if (session.id <= 0) {
+            throw DatabaseError(kTimetableName, QStringLiteral("Record id %1 is no row id").arg(session.id));
+        }
+        checkSession(limits, session);
+    }
+    if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        raiseEngineError(kTimetableName, db);
+    }
+    try {
+        // An empty calendar leaves a file made before the calendar without its table.
+        const bool calendarKept = calendar.empty() && !hasTable(db, kCalendarName, StoreSchema::kCalendar);
+        if (!calendarKept) {
+            const Limits calendarLimits =
+                tableMadeOnWrite(db, calendarPart(), StoreSchema::calendarStatements());
+            for (const CalendarEntry& entry : calendar) {
+                checkEntry(calendarLimits, entry);
+            }
+        }
+        bool ok = db.exec(QStringLiteral("DELETE FROM jadual"));
+        for (auto session = withIds.begin(); ok && session != withIds.end(); ++session) {
+            ok = insertWithId(db, *session);
+        }
+        ok = ok && (calendarKept || db.exec(QStringLiteral("DELETE FROM kalendar")));
+        for (auto entry = calendar.begin(); ok && entry != calendar.end(); ++entry) {
+            ok = db.exec(QStringLiteral("INSERT INTO kalendar (TheDate, TheDay, Note) VALUES (?, ?, ?)"),
+                         {entry->date.toString(kStoredDate), entry->day, boundText(entry->note)});
+        }
+        ok = ok && db.exec(QStringLiteral("COMMIT"));
+        if (!ok) {
+            raiseEngineError(kTimetableName, db);
+        }
+    } catch (...) {
+        db.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 namespace {
+
+RingRecord ringRecordOf(const QVariantList& row, int first) {
+    return {QDateTime::fromString(storedText(row.at(first)), kStoredDateTime),
+            storedTimeOf(storedText(row.at(first + 1))),
+            storedText(row.at(first + 2)),
+            storedText(row.at(first + 3)),
+            outcomeFromText(storedText(row.at(first + 4))),
+            row.at(first + 5).toLongLong(),
+            storedText(row.at(first + 6))};
+}
 
 // The order of two sessions whose weekday ranks are known.
 bool inWeekOrder(const Session& a, int rankA, const Session& b, int rankB) {

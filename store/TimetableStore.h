@@ -113,6 +113,15 @@ public:
     std::vector<RingRecord> history(const QDate& from = {}, const QDate& to = {}) const;
     // Removes the records of the days before that date; how many.
     qint64 pruneHistory(const QDate& before);
+    // The records whose row id is above afterId, in the order they were written, at most limit of them.
+    std::vector<StoredRingRecord> historyAfter(qint64 afterId, int limit) const;
+    // The row id of the last record written; 0 when there is none.
+    qint64 lastHistoryId() const;
+
+    // The timetable and the calendar another copy holds, written over this file's in one transaction:
+    // each session keeps its id as its row id. Every value is checked first, and a refused one writes
+    // nothing.
+    void replaceShared(const std::vector<Session>& withIds, const std::vector<CalendarEntry>& calendar);
 
 private:
     // The open file; a closed one is the error of the part that asked.

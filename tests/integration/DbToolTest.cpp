@@ -2,12 +2,14 @@
 #include "CsvReader.h"
 #include "StoreSchema.h"
 #include "TimetableStore.h"
+#include "support/PostgresServer.h"
 #include "support/TempStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "support/QtPrinters.h"
@@ -914,6 +916,118 @@ TEST_F(DbToolCalendarTest, TheHistoryIsListedNewestFirstWithinTheDaysAsked) {
         EXPECT_EQ(out, QString::fromLatin1(QByteArray(kHistoryHeader) + rows))
             << arguments.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// Stations made shared with a real PostgreSQL of the test's own: the first gives the server its
+// timetable, the others take it; the history of every station comes from the server.
+TEST_F(DbToolTest, ShareGivesAFreshServerTheTimetableAndTheNextStationsTakeIt) {
+    PostgresServer server;
+    ASSERT_TRUE(server.problem().isEmpty()) << server.problem().toStdString();
+    const QString conninfo = server.conninfo();
+    const QString share = QStringLiteral("share");
+    const auto sharedSetting = [](const QString& folder) {
+        return QSettings(folder + QStringLiteral("/vesmora.ini"), QSettings::IniFormat)
+            .value(QStringLiteral("SharedTimetable"));
+    };
+    const auto sessionsOf = [](const QString& folder) {
+        TimetableStore store;
+        store.open(folder + QStringLiteral("/jadual.ab"), TempStore::password());
+        return store.sessions();
+    };
+
+    TempStore hall;
+    hall.addSession(QStringLiteral("MON"), QStringLiteral("07:15:00"), QStringLiteral("Assembly"));
+    hall.addSession(QStringLiteral("TUE"), QString(), QStringLiteral("No start"));
+    hall.exec(QStringLiteral("DELETE FROM jadual WHERE rowid = 1"));
+    hall.addSession(QStringLiteral("MON"), QStringLiteral("08:00:00"), QStringLiteral("Maths"));
+    ASSERT_EQ(run({QStringLiteral("calendar"), QStringLiteral("set"), hall.dir(),
+                   QStringLiteral("2027-03-02"), QStringLiteral("OFF"), QStringLiteral("Sports day")}),
+              0)
+        << err.toStdString();
+    ASSERT_EQ(run({share, hall.dir(), conninfo}), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("gave the server on %1 its 2 sessions and 1 calendar entries")
+                                 .arg(server.socketFolder())))
+        << out.toStdString();
+    EXPECT_EQ(sharedSetting(hall.dir()), conninfo);
+    EXPECT_EQ(server.psql(QStringLiteral(
+                  "SELECT string_agg(ID || ' ' || Activity || ' ' || coalesce(SesStart::text, '-'), "
+                  "',' ORDER BY ID) FROM jadual")),
+              QStringLiteral("1 Maths 08:00:00,2 No start -"));
+    const std::vector<Session> hallSessions = sessionsOf(hall.dir());
+    ASSERT_EQ(hallSessions.size(), 2U);
+    EXPECT_EQ(hallSessions.at(0).id, 1) << "the file's row ids are the server's IDs";
+    EXPECT_EQ(hallSessions.at(1).id, 2);
+
+    // The second station's own timetable gives way to the server's, also without DIR.
+    TempStore gym;
+    gym.addSession(QStringLiteral("FRI"), QStringLiteral("12:00:00"), QStringLiteral("Gym's own"));
+    QDir().mkpath(defaultFolder);
+    ASSERT_TRUE(QFile::copy(gym.path(), defaultFolder + QStringLiteral("/jadual.ab")));
+    for (const QStringList& arguments :
+         {QStringList{share, gym.dir(), conninfo}, QStringList{share, conninfo}}) {
+        ASSERT_EQ(run(arguments), 0) << err.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("took the 2 sessions and 1 calendar entries of the server")))
+            << out.toStdString();
+    }
+    for (const QString& folder : {gym.dir(), defaultFolder}) {
+        EXPECT_EQ(sessionsOf(folder), hallSessions);
+        EXPECT_EQ(sharedSetting(folder), conninfo);
+    }
+
+    server.psql(
+        QStringLiteral("INSERT INTO riwayat (Station, LocalID, RangAt, SesStart, TheDay, Activity, Outcome) "
+                       "VALUES ('hall', 1, '2027-03-01 07:15:00', '07:15', 'MON', 'Assembly', 'rang'), "
+                       "('gym', 1, '2027-03-01 07:15:01', '07:15', 'MON', 'Assembly', 'rang'), "
+                       "('gym', 2, '2027-03-03 08:00:00', NULL, 'WED', 'Maths, room 2', 'too-late')"));
+    ASSERT_TRUE(server.problem().isEmpty()) << server.problem().toStdString();
+    const QString header =
+        QStringLiteral("Station,RangAt,SesStart,TheDay,Activity,Outcome,LateMs,Detail\r\n");
+    const QString gymLate = QStringLiteral("gym,2027-03-03 08:00:00,,WED,\"Maths, room 2\",too-late,0,\r\n");
+    const QString gymRang = QStringLiteral("gym,2027-03-01 07:15:01,07:15:00,MON,Assembly,rang,0,\r\n");
+    const QString hallRang = QStringLiteral("hall,2027-03-01 07:15:00,07:15:00,MON,Assembly,rang,0,\r\n");
+    ASSERT_EQ(run({QStringLiteral("history"), hall.dir(), QStringLiteral("--shared")}), 0)
+        << err.toStdString();
+    EXPECT_EQ(out, header + gymLate + gymRang + hallRang);
+    ASSERT_EQ(run({QStringLiteral("history"), QStringLiteral("--shared"), QStringLiteral("--to"),
+                   QStringLiteral("2027-03-02")}),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(out, header + gymRang + hallRang);
+
+    // Unshared, the file stays as it was and the history is its own again.
+    ASSERT_EQ(run({QStringLiteral("unshare"), gym.dir()}), 0) << err.toStdString();
+    EXPECT_FALSE(sharedSetting(gym.dir()).isValid());
+    EXPECT_EQ(sessionsOf(gym.dir()), hallSessions);
+    EXPECT_EQ(run({QStringLiteral("history"), gym.dir(), QStringLiteral("--shared")}), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("is not shared"))) << err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("unshare"), gym.dir()}), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("nothing was changed"))) << out.toStdString();
+
+    struct Refused {
+        QStringList arguments;
+        int code;
+        QString told;
+    };
+    const Refused refused[] = {
+        {{share, hall.dir(), QStringLiteral("host='unclosed password=s3cret")},
+         2,
+         QStringLiteral("CONNINFO is no libpq connection string or URI")},
+        {{share, hall.dir(), QStringLiteral("host=%1 password=s3cret").arg(dir.path())},
+         1,
+         QStringLiteral("the shared timetable on %1 cannot be reached: ").arg(dir.path())},
+        {{share}, 1, QStringLiteral("share needs CONNINFO")},
+        {{QStringLiteral("export"), QStringLiteral("--shared"), hall.dir()},
+         2,
+         QStringLiteral("--shared belongs to history")},
+    };
+    for (const Refused& r : refused) {
+        const QString what = r.arguments.join(QLatin1Char(' '));
+        EXPECT_EQ(run(r.arguments), r.code) << what.toStdString();
+        const QString firstLine = err.section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(firstLine.startsWith(QStringLiteral("vesmora-db: ") + r.told)) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("s3cret"))) << err.toStdString();
+    }
+    EXPECT_EQ(sharedSetting(hall.dir()), conninfo) << "a refused share changes nothing";
 }
 
 } // namespace

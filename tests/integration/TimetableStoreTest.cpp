@@ -205,6 +205,51 @@ TEST_F(TimetableStoreTest, ReplaceAllAndAddAllWriteTheirSessionsInOrder) {
     EXPECT_TRUE(timetable.sessions().empty());
 }
 
+TEST_F(TimetableStoreTest, AnotherCopysTimetableKeepsItsIdsAndReplacesTheCalendarOrNothing) {
+    store.addSession(str("MON"), str("08:00:00"), str("own"));
+    timetable.markDays(QDate(2027, 1, 4), QDate(2027, 1, 5), str("OFF"), str("own"));
+    Session a = sessionOn(str("TUE"), QTime(9, 0), str("a"));
+    a.id = 40;
+    Session b = sessionOn(str("MON"), QTime(7, 15), str("b"));
+    b.id = 7;
+    const std::vector<CalendarEntry> calendar{{QDate(2027, 2, 1), str("FRI"), str("swapped")}};
+    timetable.replaceShared({a, b}, calendar);
+    EXPECT_EQ(timetable.sessions(), (std::vector<Session>{b, a}));
+    EXPECT_EQ(timetable.calendar(), calendar);
+    // The next local row follows the copy's largest id, as the file numbers its rows.
+    EXPECT_EQ(timetable.add(sessionOn(str("WED"), QTime(8, 0), str("c"))).id, 41);
+
+    Session tooLong = a;
+    tooLong.day = str("MONDAY-TUESDAY");
+    const CalendarEntry noDay{QDate(2027, 3, 1), QString(), QString()};
+    for (const auto& [sessions, entries] : {std::pair{std::vector<Session>{tooLong}, calendar},
+                                            std::pair{std::vector<Session>{b}, std::vector{noDay}},
+                                            std::pair{std::vector<Session>{Session{}}, calendar}}) {
+        EXPECT_FALSE(raised([&] { timetable.replaceShared(sessions, entries); }).first.isEmpty());
+        EXPECT_EQ(timetable.sessions().size(), 3U);
+        EXPECT_EQ(timetable.calendar(), calendar);
+    }
+}
+
+TEST_F(TimetableStoreTest, TheHistoryAfterARowIdComesInTheOrderItWasWritten) {
+    EXPECT_EQ(timetable.lastHistoryId(), 0);
+    EXPECT_TRUE(timetable.historyAfter(0, 10).empty()) << "a file without the table has none";
+    for (const char* activity : {"first", "second", "third"}) {
+        // Written out of date order: the row ids, not the times, tell what is new.
+        timetable.record({QDateTime(QDate(2027, 1, 4), QTime(9, 0)).addDays(-timetable.lastHistoryId()),
+                          QTime(9, 0), str("MON"), str(activity), RingOutcome::kTooLate, 61000, str("late")});
+    }
+    EXPECT_EQ(timetable.lastHistoryId(), 3);
+    const std::vector<StoredRingRecord> after = timetable.historyAfter(1, 10);
+    ASSERT_EQ(after.size(), 2U);
+    EXPECT_EQ(after.at(0).id, 2);
+    EXPECT_EQ(after.at(0).record.activity, str("second"));
+    EXPECT_EQ(after.at(0).record.outcome, RingOutcome::kTooLate);
+    EXPECT_EQ(after.at(0).record.lateMs, 61000);
+    EXPECT_EQ(after.at(1).record.at, QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+    EXPECT_EQ(timetable.historyAfter(0, 1).size(), 1U);
+}
+
 struct WriteFailureCase {
     const char* what;
     const char* trigger; // the event and condition of a trigger that refuses the write

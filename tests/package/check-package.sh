@@ -31,7 +31,7 @@ fail() {
 # The package's runtime needs that no linked library brings, and some that the linked ones must bring
 # through dpkg-shlibdeps (packaging/CMakeLists.txt says how each was found).
 expected_depends=(
-    sound-theme-freedesktop libflite1
+    sound-theme-freedesktop libflite1 libqt6sql6-psql libpq5
     libqt6widgets6 libqt6multimedia6 libqt6webenginewidgets6 libsqlcipher0 libpulse0 libsndfile1
 )
 

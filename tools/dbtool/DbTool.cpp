@@ -6,6 +6,9 @@
 #include "DayCodeFilter.h"
 #include "Errors.h"
 #include "ServerWrites.h"
+#include "SharedConnection.h"
+#include "SharedHistory.h"
+#include "SharedTimetable.h"
 #include "StoreSchema.h"
 #include "Text.h"
 #include "TimetableStore.h"
@@ -16,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -322,6 +326,41 @@ QString typedOption(const QStringList& arguments, const QString& name) {
     return name;
 }
 
+// The tool's one connection to the shared timetable's server, closed however the command ends.
+class ServerConnection {
+public:
+    explicit ServerConnection(const QString& conninfo)
+        : m_db(SharedConnection::open(conninfo, QStringLiteral("vesmora-db"))) {}
+    ~ServerConnection() {
+        m_db = QSqlDatabase();
+        SharedConnection::close(QStringLiteral("vesmora-db"));
+    }
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+};
+
+QStringList historyFields(const RingRecord& record) {
+    return {record.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            record.start.isValid() ? record.start.toString(QStringLiteral("HH:mm:ss")) : QString(),
+            record.day,
+            record.activity,
+            outcomeText(record.outcome),
+            QString::number(record.lateMs),
+            record.detail};
+}
+
+const QString kSharedTimetableKey = QStringLiteral("SharedTimetable");
+
+QString sessionsAndEntries(const SharedTimetable::Snapshot& snapshot) {
+    return QStringLiteral("%1 sessions and %2 calendar entries")
+        .arg(snapshot.sessions.size())
+        .arg(snapshot.calendar.size());
+}
+
 } // namespace
 
 QString DbTool::usage() const {
@@ -340,8 +379,14 @@ QString DbTool::usage() const {
                "  calendar list [DIR]             write the calendar as CSV to standard output\n"
                "  calendar import [--force] [DIR] FILE\n"
                "                                  write the entries of a CSV file over those of their dates\n"
-               "  history [DIR] [--from DATE] [--to DATE]\n"
+               "  history [DIR] [--shared] [--from DATE] [--to DATE]\n"
                "                                  write the ring history as CSV, newest first\n"
+               "                                  (--shared: every station's, from the shared server)\n"
+               "  share [DIR] CONNINFO            keep DIR's timetable and calendar in step with the other\n"
+               "                                  stations' on the PostgreSQL server CONNINFO (a libpq\n"
+               "                                  connection string or URI): a server that holds none takes\n"
+               "                                  DIR's, else DIR takes the server's\n"
+               "  unshare [DIR]                   keep DIR's timetable to itself again, as it is now\n"
                "  -h, --help                      print this usage\n"
                "  -v, --version                   print the version\n"
                "DIR left out is the folder the bell uses: %1\n"
@@ -375,10 +420,11 @@ int DbTool::run(const QStringList& arguments) {
     const QCommandLineOption forceOption(QStringLiteral("force"));
     const QCommandLineOption fromOption(QStringLiteral("from"), QString(), QStringLiteral("DATE"));
     const QCommandLineOption toOption(QStringLiteral("to"), QString(), QStringLiteral("DATE"));
+    const QCommandLineOption sharedOption(QStringLiteral("shared"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions(
-        {passwordOption, replaceOption, forceOption, fromOption, toOption, helpOption, versionOption});
+    parser.addOptions({passwordOption, replaceOption, forceOption, fromOption, toOption, sharedOption,
+                       helpOption, versionOption});
     // The parser skips the first word, the program's name.
     if (!parser.parse(QStringList{QStringLiteral("vesmora-db")} + arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
@@ -422,7 +468,7 @@ int DbTool::run(const QStringList& arguments) {
         return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
     };
     return runCommand(parser.positionalArguments(), parser.isSet(replaceOption), parser.isSet(forceOption),
-                      valueOf(fromOption), valueOf(toOption), password);
+                      parser.isSet(sharedOption), valueOf(fromOption), valueOf(toOption), password);
 }
 
 DbTool::Words DbTool::folderAndRest(const QStringList& words, bool dirGiven) const {
@@ -432,14 +478,18 @@ DbTool::Words DbTool::folderAndRest(const QStringList& words, bool dirGiven) con
     return {m_defaultFolder, words};
 }
 
-int DbTool::runCommand(const QStringList& words, bool replace, bool force, const std::optional<QString>& from,
-                       const std::optional<QString>& to, const std::optional<QString>& password) {
+int DbTool::runCommand(const QStringList& words, bool replace, bool force, bool shared,
+                       const std::optional<QString>& from, const std::optional<QString>& to,
+                       const std::optional<QString>& password) {
     const QString command = words.value(0);
     if (replace && command != QLatin1String("import")) {
         return wrongUsage(QStringLiteral("--replace belongs to import"));
     }
     if ((from || to) && command != QLatin1String("history")) {
         return wrongUsage(QStringLiteral("--from and --to belong to history"));
+    }
+    if (shared && command != QLatin1String("history")) {
+        return wrongUsage(QStringLiteral("--shared belongs to history"));
     }
     if (force && (command != QLatin1String("calendar") ||
                   (words.value(1) != QLatin1String("set") && words.value(1) != QLatin1String("import")))) {
@@ -450,7 +500,13 @@ int DbTool::runCommand(const QStringList& words, bool replace, bool force, const
             return calendar(words.mid(1), force, password);
         }
         if (command == QLatin1String("history")) {
-            return history(words.mid(1), from, to, password);
+            return history(words.mid(1), shared, from, to, password);
+        }
+        if (command == QLatin1String("share")) {
+            return share(words.mid(1), password);
+        }
+        if (command == QLatin1String("unshare")) {
+            return unshare(words.mid(1));
         }
         // The count of words each command takes after DIR; one word more is DIR first.
         const QStringList given = words.mid(1);
@@ -487,16 +543,28 @@ int DbTool::runCommand(const QStringList& words, bool replace, bool force, const
     return 2;
 }
 
-// The installed bell's settings for its own data folder, the folder's own settings file for any other.
-AppSettings DbTool::settingsFor(const QString& folder) const {
-    const bool bellsOwn = !m_program.isPortable() && QFileInfo(folderPath(folder)).canonicalFilePath() ==
-                                                         QFileInfo(m_program.data()).canonicalFilePath();
-    return bellsOwn ? AppSettings::load(m_program) : AppSettings::load(folderPath(folder));
+// The password given on the command line, else the one the program opens that folder's file with: the
+// installed bell's settings for its own data folder, the folder's own settings file for any other.
+QString DbTool::passwordFor(const QString& folder, const std::optional<QString>& given) const {
+    if (given) {
+        return *given;
+    }
+    return settingsFor(folder).databasePassword;
 }
 
-// The password given on the command line, else the one the program opens that folder's file with.
-QString DbTool::passwordFor(const QString& folder, const std::optional<QString>& given) const {
-    return given ? *given : settingsFor(folder).databasePassword;
+bool DbTool::isBellsOwn(const QString& folder) const {
+    return !m_program.isPortable() && QFileInfo(folderPath(folder)).canonicalFilePath() ==
+                                          QFileInfo(m_program.data()).canonicalFilePath();
+}
+
+AppSettings DbTool::settingsFor(const QString& folder) const {
+    return isBellsOwn(folder) ? AppSettings::load(m_program) : AppSettings::load(folderPath(folder));
+}
+
+QString DbTool::settingsFileFor(const QString& folder) const {
+    // The installed bell's own are the user's settings, read over the machine's.
+    return isBellsOwn(folder) ? m_program.settingsFiles().last()
+                              : folderPath(folder) + ProgramFolders::settingsFileName();
 }
 
 std::unique_ptr<SharedWrites> DbTool::sharedWritesFor(const QString& folder) const {
@@ -771,7 +839,7 @@ int DbTool::importCalendar(const QString& folder, const QString& csvPath, bool f
     return 0;
 }
 
-int DbTool::history(const QStringList& words, const std::optional<QString>& from,
+int DbTool::history(const QStringList& words, bool shared, const std::optional<QString>& from,
                     const std::optional<QString>& to, const std::optional<QString>& password) {
     const auto [folder, rest] = folderAndRest(words, !words.isEmpty());
     if (const auto code = wrongArguments(QStringLiteral("history"), {}, 0, rest)) {
@@ -788,17 +856,99 @@ int DbTool::history(const QStringList& words, const std::optional<QString>& from
     if (from && to && last < first) {
         return fail(endsBeforeItBegins(first, last));
     }
+    if (shared) {
+        return sharedHistory(folder, first, last);
+    }
     TimetableStore store;
     openStore(store, folder, passwordFor(folder, password));
     const std::vector<RingRecord> records = store.history(first, last);
     m_out << CsvWriter::record(kHistoryFields);
     for (const RingRecord& record : records) {
-        m_out << CsvWriter::record(
-            {record.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             record.start.isValid() ? record.start.toString(QStringLiteral("HH:mm:ss")) : QString(),
-             record.day, record.activity, outcomeText(record.outcome), QString::number(record.lateMs),
-             record.detail});
+        m_out << CsvWriter::record(historyFields(record));
     }
     m_out.flush();
+    return 0;
+}
+
+int DbTool::sharedHistory(const QString& folder, const QDate& from, const QDate& to) {
+    const QString conninfo = settingsFor(folder).sharedTimetable;
+    if (conninfo.isEmpty()) {
+        return fail(
+            QStringLiteral("%1 is not shared: its settings have no SharedTimetable; see vesmora-db share")
+                .arg(folderPath(folder)));
+    }
+    ServerConnection server(conninfo);
+    const std::vector<SharedHistory::StationRecord> records =
+        SharedHistory::read(server.db(), conninfo, from, to);
+    m_out << CsvWriter::record(QStringList{QStringLiteral("Station")} + kHistoryFields);
+    for (const SharedHistory::StationRecord& record : records) {
+        m_out << CsvWriter::record(QStringList{record.station} + historyFields(record.record));
+    }
+    m_out.flush();
+    return 0;
+}
+
+int DbTool::share(const QStringList& words, const std::optional<QString>& password) {
+    // CONNINFO alone, or DIR and CONNINFO: told apart by their count.
+    const auto [folder, rest] = folderAndRest(words, words.size() > 1);
+    if (const auto code = wrongArguments(QStringLiteral("share"), {QStringLiteral("CONNINFO")}, 1, rest)) {
+        return *code;
+    }
+    const QString conninfo = rest.at(0);
+    if (QString problem; !SharedConnection::isValid(conninfo, &problem)) {
+        return wrongUsage(QStringLiteral("CONNINFO is no libpq connection string or URI: %1").arg(problem));
+    }
+    TimetableStore store;
+    openStore(store, folder, passwordFor(folder, password));
+    ServerConnection server(conninfo);
+    const SharedTimetable::Shared shared = SharedTimetable::share(server.db(), conninfo, store);
+    const QString settingsFile = settingsFileFor(folder);
+    if (!QDir().mkpath(QFileInfo(settingsFile).absolutePath())) {
+        return fail(QStringLiteral("cannot make the folder of %1").arg(settingsFile));
+    }
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        settings.setValue(kSharedTimetableKey, conninfo);
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            return fail(QStringLiteral("cannot write %1; the file is in step with the server, but the bell "
+                                       "will not follow it")
+                            .arg(settingsFile));
+        }
+    }
+    const QString host = SharedConnection::serverName(conninfo);
+    m_out << oneLine(shared.uploaded ? QStringLiteral("%1 gave the server on %2 its %3")
+                                           .arg(store.path(), host, sessionsAndEntries(shared.snapshot))
+                                     : QStringLiteral("%1 took the %3 of the server on %2")
+                                           .arg(store.path(), host, sessionsAndEntries(shared.snapshot)))
+          << '\n'
+          << oneLine(QStringLiteral(
+                         "SharedTimetable is set in %1; the bell follows the server from its next start")
+                         .arg(settingsFile))
+          << Qt::endl;
+    return 0;
+}
+
+int DbTool::unshare(const QStringList& words) {
+    const auto [folder, rest] = folderAndRest(words, !words.isEmpty());
+    if (const auto code = wrongArguments(QStringLiteral("unshare"), {}, 0, rest)) {
+        return *code;
+    }
+    const QString settingsFile = settingsFileFor(folder);
+    if (!QFileInfo::exists(settingsFile) ||
+        !QSettings(settingsFile, QSettings::IniFormat).contains(kSharedTimetableKey)) {
+        m_out << oneLine(QStringLiteral("%1 sets no SharedTimetable; nothing was changed").arg(settingsFile))
+              << Qt::endl;
+        return 0;
+    }
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    settings.remove(kSharedTimetableKey);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        return fail(QStringLiteral("cannot write %1").arg(settingsFile));
+    }
+    m_out << oneLine(QStringLiteral("SharedTimetable is removed from %1; the timetable stays as it is")
+                         .arg(settingsFile))
+          << Qt::endl;
     return 0;
 }

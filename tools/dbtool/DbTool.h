@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AppSettings.h"
 #include "ProgramFolders.h"
+
+#include <QDate>
 
 #include <QString>
 #include <QStringList>
@@ -29,20 +32,24 @@ public:
     QString usage() const;
 
 private:
-    // The settings the program opens that folder's file with.
-    AppSettings settingsFor(const QString& folder) const;
     QString passwordFor(const QString& folder, const std::optional<QString>& given) const;
     // The server a station of that folder writes its timetable and calendar to first; nullptr when it
     // keeps its own.
     std::unique_ptr<SharedWrites> sharedWritesFor(const QString& folder) const;
+    // Whether the folder is the installed bell's own data folder, whose settings are the bell's.
+    bool isBellsOwn(const QString& folder) const;
+    // The settings the bell reads for that folder, and the file a change of them is written to.
+    AppSettings settingsFor(const QString& folder) const;
+    QString settingsFileFor(const QString& folder) const;
     // The folder a command names and the words after it: DIR is the first word when dirGiven.
     struct Words {
         QString folder;
         QStringList rest;
     };
     Words folderAndRest(const QStringList& words, bool dirGiven) const;
-    int runCommand(const QStringList& words, bool replace, bool force, const std::optional<QString>& from,
-                   const std::optional<QString>& to, const std::optional<QString>& password);
+    int runCommand(const QStringList& words, bool replace, bool force, bool shared,
+                   const std::optional<QString>& from, const std::optional<QString>& to,
+                   const std::optional<QString>& password);
     int create(const QString& folder, const QString& password);
     int importCsv(const QString& folder, const QString& csvPath, bool replace, const QString& password);
     int exportCsv(const QString& folder, const QString& password);
@@ -55,8 +62,11 @@ private:
     int clearDays(const QString& folder, const QString& dates, const QString& password);
     int listCalendar(const QString& folder, const QString& password);
     int importCalendar(const QString& folder, const QString& csvPath, bool force, const QString& password);
-    int history(const QStringList& words, const std::optional<QString>& from,
+    int history(const QStringList& words, bool shared, const std::optional<QString>& from,
                 const std::optional<QString>& to, const std::optional<QString>& password);
+    int sharedHistory(const QString& folder, const QDate& from, const QDate& to);
+    int share(const QStringList& words, const std::optional<QString>& password);
+    int unshare(const QStringList& words);
     // The exit code when the arguments after a command's name and DIR do not fit its form ([DIR] and the
     // names, those from `required` on optional); nullopt when they do.
     std::optional<int> wrongArguments(const QString& command, const QStringList& names, qsizetype required,
