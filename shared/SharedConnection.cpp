@@ -84,13 +84,14 @@ QString SharedConnection::serverName(const QString& conninfo) {
 }
 
 QString SharedConnection::unreachable(const QString& conninfo, const QString& reason) {
+    // libpq breaks its reasons over lines with a tab; a message is one line.
     return QStringLiteral("the shared timetable on %1 cannot be reached: %2")
-        .arg(serverName(conninfo), reason);
+        .arg(serverName(conninfo), reason.simplified());
 }
 
 QString SharedConnection::refused(const QString& conninfo, const QString& reason) {
     return QStringLiteral("the shared timetable on %1 refused the change: %2")
-        .arg(serverName(conninfo), reason);
+        .arg(serverName(conninfo), reason.simplified());
 }
 
 QSqlDatabase SharedConnection::open(const QString& conninfo, const QString& connectionName) {
