@@ -64,7 +64,7 @@ vesmora_start_account() {
     runuser -u "$user" -- Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
     vesmora_wait_for "Xvfb :$display for $user" 10 test -e "/tmp/.X11-unix/X$display" || return 1
     vesmora_as "$user" openbox >"$dir/openbox.log" 2>&1 &
-    vesmora_as "$user" pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target="file:/tmp/$user-pulse.log" \
+    vesmora_as "$user" pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target="file:$dir/runtime/pulse.log" \
         -L module-native-protocol-unix -L "module-null-sink sink_name=bell" -L module-always-sink
     vesmora_wait_for "PulseAudio for $user" 10 vesmora_as "$user" pactl info >/dev/null 2>&1 || return 1
     vesmora_as "$user" pactl set-default-sink bell || return 1
