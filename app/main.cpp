@@ -19,6 +19,7 @@
 #include "StoreSchema.h"
 #include "SystemAutoStart.h"
 #include "SystemClock.h"
+#include "Translations.h"
 
 #include <QApplication>
 
@@ -38,6 +39,10 @@ int main(int argc, char* argv[]) {
     const QString programFilePath = QCoreApplication::applicationFilePath();
     const ProgramFolders folders = ProgramFolders::of(MainWindow::programFolderOf(programFilePath));
     restrictNewFiles(folders.isMachineWide());
+    // Before any window: every text a window shows is asked for in the user's language.
+    const Translations translations(
+        QLocale::system(),
+        Translations::foldersOf(MainWindow::programFolderOf(programFilePath), folders.shared()));
     // One bell per data folder, whatever the program file is called: a later start brings the
     // running one to the front and ends. The sockets need the application's event loop.
     SingleInstance instance(QStringLiteral("vesmora"), folders.data());

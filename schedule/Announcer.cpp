@@ -8,6 +8,7 @@
 #include "Speech.h"
 #include "Text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -48,8 +49,8 @@ Announcer::Announcer(Clock& clock, SoundPlayer& sound, MediaPlayer& media, Speec
             return;
         }
         m_opening.clear();
-        showNotice(MediaDeviceError(message).typeName() + QStringLiteral(" error raised, with message : ") +
-                   message);
+        showNotice(MediaDeviceError(message).typeName() +
+                   QCoreApplication::translate("Announcer", " error raised, with message : ") + message);
         resume(m_generation);
     });
 }
@@ -80,9 +81,11 @@ template <typename Action> void Announcer::reportingSoundErrors(Action&& action)
     try {
         action();
     } catch (const Error& error) {
-        showNotice(error.typeName() + QStringLiteral(" error raised, with message : ") + error.message());
+        showNotice(error.typeName() +
+                   QCoreApplication::translate("Announcer", " error raised, with message : ") +
+                   error.message());
     } catch (const std::exception& error) {
-        showNotice(QStringLiteral("Exception error raised, with message : ") +
+        showNotice(QCoreApplication::translate("Announcer", "Exception error raised, with message : ") +
                    QString::fromLocal8Bit(error.what()));
     }
 }
@@ -230,7 +233,7 @@ void Announcer::playFile(const QString& name) {
         return;
     }
     if (!fileExists(m_folders, name, QString())) {
-        showNotice(QStringLiteral("file ") + name + QStringLiteral(" not found."));
+        showNotice(QCoreApplication::translate("Announcer", "file %1 not found.").arg(name));
         return;
     }
     reportingSoundErrors([&] {
@@ -261,7 +264,7 @@ void Announcer::playTone(const QString& tone) {
         return;
     }
     if (!fileExists(m_folders, name, kToneExtension)) {
-        showNotice(QStringLiteral("file ") + name + kToneExtension + QStringLiteral(" not found."));
+        showNotice(QCoreApplication::translate("Announcer", "file %1 not found.").arg(name + kToneExtension));
         return;
     }
     reportingSoundErrors([&] {

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "StoreSchema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -80,11 +81,13 @@ void Bell::openStore() {
     // An installed bell's first start has no timetable yet; a portable folder's file is made by hand.
     if (!m_folders.isPortable() && !QFileInfo::exists(path)) {
         if (!QDir().mkpath(m_folders.data())) {
-            throw DatabaseError(QStringLiteral("the folder %1 cannot be made").arg(m_folders.data()));
+            throw DatabaseError(
+                QCoreApplication::translate("Bell", "the folder %1 cannot be made").arg(m_folders.data()));
         }
         const QString problem = TimetableStore::create(path, m_password);
         if (!problem.isEmpty()) {
-            throw DatabaseError(QStringLiteral("%1 cannot be made: %2").arg(path, problem));
+            throw DatabaseError(
+                QCoreApplication::translate("Bell", "%1 cannot be made: %2").arg(path, problem));
         }
         giveNewFileMode(path, m_folders.isMachineWide());
     }
@@ -105,8 +108,9 @@ void Bell::tellIfUnwritable() {
     }
     // Told without waiting for anyone: the day rings from what the file holds.
     m_unwritableTold = true;
-    Q_EMIT notice(QStringLiteral("%1 cannot be written: the bell rings the timetable as it is, and keeps "
-                                 "no history and saves no change until it can be written.")
+    Q_EMIT notice(QCoreApplication::translate(
+                      "Bell", "%1 cannot be written: the bell rings the timetable as it is, and keeps "
+                              "no history and saves no change until it can be written.")
                       .arg(m_store.path()));
 }
 

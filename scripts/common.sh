@@ -11,11 +11,13 @@ VESMORA_RUNTIME_PACKAGES=(
     sound-theme-freedesktop libpulse0 libsndfile1
     libflite1
     libqt6sql6-psql
+    # Qt's own dialogs in the user's language where Qt has one (none for Malay or Indonesian in 6.4).
+    qt6-translations-l10n
 )
 
 VESMORA_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config clang-format libxcb1-dev libxcb-xinput-dev libsm-dev libice-dev
-    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     qt6-multimedia-dev qt6-speech-dev qt6-webengine-dev
     libsqlcipher-dev libpulse-dev libsndfile1-dev libpq-dev
     flite1-dev

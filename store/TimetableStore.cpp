@@ -6,6 +6,7 @@
 #include "SqlCipherDatabase.h"
 #include "StoreSchema.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -91,7 +92,8 @@ bool hasTable(SqlCipherDatabase& engine, const QString& component, const QString
 }
 
 DatabaseError fieldNotFound(const TablePart& part, const QString& name) {
-    return DatabaseError(part.component, QStringLiteral("Field '%1' not found").arg(name));
+    return DatabaseError(part.component,
+                         QCoreApplication::translate("TimetableStore", "Field '%1' not found").arg(name));
 }
 
 // The limits of the columns of a table the file has; each column the program needs must be there.
@@ -113,12 +115,16 @@ Limits columnLimits(SqlCipherDatabase& engine, const TablePart& part) {
 // Checks the table, its index and its columns in the order the program opens them; the columns' limits.
 Limits checkTable(SqlCipherDatabase& engine, const TablePart& part) {
     if (!hasTable(engine, part.component, part.table)) {
-        throw DatabaseError(part.component, QStringLiteral("Table '%1' does not exist").arg(part.table));
+        throw DatabaseError(
+            part.component,
+            QCoreApplication::translate("TimetableStore", "Table '%1' does not exist").arg(part.table));
     }
     const bool indexed = engine.indexExists(part.table, part.index);
     raiseIfBusy(part.component, engine);
     if (!indexed) {
-        throw DatabaseError(part.component, QStringLiteral("Index '%1' not found").arg(part.index));
+        throw DatabaseError(
+            part.component,
+            QCoreApplication::translate("TimetableStore", "Index '%1' not found").arg(part.index));
     }
     return columnLimits(engine, part);
 }
@@ -139,10 +145,12 @@ void checkText(const Limits& limits, const TablePart& part, const QString& colum
     // Characters as the file counts them: a character beyond the basic plane is one, not two halves.
     const qsizetype characters = QStringView(text).toUcs4().size();
     if (found->length > 0 && characters > found->length) {
-        throw DatabaseError(part.component, QStringLiteral("Field '%1' holds at most %2 characters, not %3")
-                                                .arg(found->name)
-                                                .arg(found->length)
-                                                .arg(characters));
+        throw DatabaseError(
+            part.component,
+            QCoreApplication::translate("TimetableStore", "Field '%1' holds at most %2 characters, not %3")
+                .arg(found->name)
+                .arg(found->length)
+                .arg(characters));
     }
 }
 
@@ -210,10 +218,11 @@ const TablePart& historyPart() {
 
 void checkEntry(const Limits& limits, const CalendarEntry& entry) {
     if (!entry.date.isValid()) {
-        throw DatabaseError(kCalendarName, QStringLiteral("Invalid date"));
+        throw DatabaseError(kCalendarName, QCoreApplication::translate("TimetableStore", "Invalid date"));
     }
     if (entry.day.trimmed().isEmpty()) {
-        throw DatabaseError(kCalendarName, QStringLiteral("Field 'TheDay' must have a value"));
+        throw DatabaseError(
+            kCalendarName, QCoreApplication::translate("TimetableStore", "Field 'TheDay' must have a value"));
     }
     checkText(limits, calendarPart(), QStringLiteral("TheDay"), entry.day);
     checkText(limits, calendarPart(), QStringLiteral("Note"), entry.note);
@@ -234,11 +243,13 @@ QString fitted(const Limits& limits, const QString& column, const QString& text)
 
 void checkRange(const QDate& from, const QDate& to) {
     if (!from.isValid() || !to.isValid()) {
-        throw DatabaseError(kCalendarName, QStringLiteral("Invalid date"));
+        throw DatabaseError(kCalendarName, QCoreApplication::translate("TimetableStore", "Invalid date"));
     }
     if (to < from) {
-        throw DatabaseError(kCalendarName, QStringLiteral("The range ends on %1, before it begins on %2")
-                                               .arg(to.toString(kStoredDate), from.toString(kStoredDate)));
+        throw DatabaseError(
+            kCalendarName,
+            QCoreApplication::translate("TimetableStore", "The range ends on %1, before it begins on %2")
+                .arg(to.toString(kStoredDate), from.toString(kStoredDate)));
     }
 }
 

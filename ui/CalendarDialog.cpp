@@ -23,9 +23,10 @@ const QColor kCodeBackground(0xc8, 0xdc, 0xf8);
 const QColor kCodeText(0x0b, 0x3a, 0x82);
 
 QString describe(const CalendarEntry& entry) {
-    const QString what = entry.day == CalendarCodes::kOff
-                             ? QStringLiteral("OFF: nothing rings.")
-                             : QStringLiteral("%1: rings the %1 sessions.").arg(entry.day);
+    const QString what =
+        entry.day == CalendarCodes::kOff
+            ? QCoreApplication::translate("CalendarDialog", "OFF: nothing rings.")
+            : QCoreApplication::translate("CalendarDialog", "%1: rings the %1 sessions.").arg(entry.day);
     return entry.note.isEmpty() ? what : what + QLatin1Char('\n') + entry.note;
 }
 
@@ -105,7 +106,7 @@ void CalendarDialog::showMonth() {
         [&](const CalendarEntry& entry) { return entry.date.year() == year && entry.date.month() == month; });
     m_marked->setEntries(std::move(shown));
     m_ui->lblMarked->setText(
-        QStringLiteral("Marked dates of %1:")
+        tr("Marked dates of %1:")
             .arg(QLocale().toString(QDate(year, month, 1), QStringLiteral("MMMM yyyy"))));
 }
 
@@ -115,8 +116,7 @@ void CalendarDialog::showSelectedDate() {
     if (const CalendarEntry* entry = entryOf(date)) {
         text += describe(*entry);
     } else {
-        text += QStringLiteral("Not marked: rings the %1 sessions.")
-                    .arg(StoreSchema::kDayCodes.at(date.dayOfWeek() % 7));
+        text += tr("Not marked: rings the %1 sessions.").arg(StoreSchema::kDayCodes.at(date.dayOfWeek() % 7));
     }
     m_ui->lblSelected->setText(text);
 }
@@ -168,7 +168,7 @@ void CalendarDialog::markRange() {
     } catch (const UnusedDayCodeError& error) {
         // Nothing would ring on those dates: a slip, unless the user says otherwise.
         if (!m_dialogs.confirm(m_guard.title(),
-                               error.message() + QStringLiteral(".\nMark the dates with it anyway?"))) {
+                               tr("%1.\nMark the dates with it anyway?").arg(error.message()))) {
             return;
         }
         m_store.markDays(from, to, code, note);

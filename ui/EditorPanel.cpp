@@ -58,7 +58,7 @@ EditorPanel::EditorPanel(Ui::MainWindow& ui, TimetableModel& model, DayFilterMod
 EditorPanel::~EditorPanel() = default;
 
 void EditorPanel::setUpControls() {
-    ui.dbrMEDIA->setItems({QStringLiteral("Text"), QStringLiteral("WAV file"), QStringLiteral("MP3 file")},
+    ui.dbrMEDIA->setItems({tr("Text"), tr("WAV file"), tr("MP3 file")},
                           {QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("M")}, 3);
     // The buttons made above join the tab order at the group's place.
     QWidget* before = ui.BitBtn3;
@@ -274,7 +274,7 @@ void EditorPanel::triggered(RecordNavigator::Action action) {
         insertRow();
         break;
     case Action::Delete:
-        if (m_dialogs.confirm(QStringLiteral("Confirm"), QStringLiteral("Delete record?"))) {
+        if (m_dialogs.confirm(tr("Confirm"), tr("Delete record?"))) {
             deleteRow();
         }
         break;
@@ -453,7 +453,7 @@ void EditorPanel::deleteRow() {
     }
     if (m_current < 0 || rowCount() == 0) {
         throw DatabaseError(QStringLiteral("tblJADUAL"),
-                            QStringLiteral("Cannot perform this operation on an empty dataset"));
+                            tr("Cannot perform this operation on an empty dataset"));
     }
     m_model.remove(sourceRow(m_current));
     showCurrent();
@@ -465,8 +465,7 @@ void EditorPanel::editRow() {
 
 void EditorPanel::postRow() {
     if (!m_model.changing()) {
-        throw DatabaseError(QStringLiteral("tblJADUAL"),
-                            QStringLiteral("Dataset not in edit or insert mode"));
+        throw DatabaseError(QStringLiteral("tblJADUAL"), tr("Dataset not in edit or insert mode"));
     }
     handOverAll();
     const int row = m_model.post();
@@ -595,20 +594,20 @@ void EditorPanel::pickFile(const QString& preset, const QString& filter, QLineEd
     if (QFileInfo(m_folders.fileNamed(name)).isFile()) {
         putText(target, name);
     } else {
-        m_dialogs.showMessage(m_guard.title(), m_folders.data() + name + QStringLiteral(" not found") +
+        m_dialogs.showMessage(m_guard.title(), tr("%1 not found").arg(m_folders.data() + name) +
                                                    QLatin1Char('\r') + secondLine);
         putText(target, QString());
     }
 }
 
 void EditorPanel::pickWav() {
-    pickFile(QStringLiteral("wav"), QStringLiteral("WAV files only|*.wav"), ui.dbeWAV,
-             QStringLiteral("WAV file, should be in the same directory with Vesmora.exe"));
+    pickFile(QStringLiteral("wav"), tr("WAV files only|*.wav"), ui.dbeWAV,
+             tr("WAV file, should be in the same directory with Vesmora.exe"));
 }
 
 void EditorPanel::pickMp3() {
-    pickFile(QStringLiteral("mp3"), QStringLiteral("mp3 files only|*.mp3"), ui.dbeMP3,
-             QStringLiteral("MP3 file, should be in the same directory with Vesmora.exe"));
+    pickFile(QStringLiteral("mp3"), tr("mp3 files only|*.mp3"), ui.dbeMP3,
+             tr("MP3 file, should be in the same directory with Vesmora.exe"));
 }
 
 void EditorPanel::toggleGrid() {

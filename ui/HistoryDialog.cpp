@@ -59,7 +59,6 @@ void HistoryDialog::readHistory() {
         m_ui->dtHistoryFrom->setDate(records.back().at.date());
         m_ui->dtHistoryTo->setDate(records.front().at.date());
     }
-    m_ui->lblCount->setText(records.size() == 1 ? QStringLiteral("1 record")
-                                                : QStringLiteral("%1 records").arg(records.size()));
+    m_ui->lblCount->setText(records.size() == 1 ? tr("1 record") : tr("%1 records").arg(records.size()));
     m_model->setRecords(std::move(records));
 }

@@ -54,10 +54,8 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const QStringList captions = {QStringLiteral("Rang at"), QStringLiteral("Start"),
-                                         QStringLiteral("Day"),     QStringLiteral("Activity"),
-                                         QStringLiteral("Outcome"), QStringLiteral("Late (ms)"),
-                                         QStringLiteral("Detail")};
+    const QStringList captions = {tr("Rang at"), tr("Start"),     tr("Day"),   tr("Activity"),
+                                  tr("Outcome"), tr("Late (ms)"), tr("Detail")};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= captions.size()) {
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -36,8 +36,13 @@
 
 namespace {
 
-const QString kEditCaption = QStringLiteral("Timer ON/CloseEdit");
-const QString kWatchCaption = QStringLiteral("Edit schedule");
+// Asked at each use: the translation is loaded after the program's statics are made.
+QString editCaption() {
+    return QCoreApplication::translate("MainWindow", "Timer ON/CloseEdit");
+}
+QString watchCaption() {
+    return QCoreApplication::translate("MainWindow", "Edit schedule");
+}
 
 // A picture button whose picture stands above or below its caption.
 void stackPicture(QPushButton* button, const QIcon& icon, bool pictureFirst) {
@@ -218,8 +223,7 @@ void MainWindow::showFailedDay(const QString& message) {
 }
 
 void MainWindow::askPassword() {
-    const auto typed = m_services.dialogs.askPassword(QStringLiteral("Database authentication"),
-                                                      QStringLiteral("Password:"));
+    const auto typed = m_services.dialogs.askPassword(tr("Database authentication"), tr("Password:"));
     m_bell.usePassword(typed);
 }
 
@@ -555,7 +559,7 @@ void MainWindow::toggleEditMode() {
         ui->pnlUpDown->show();
         ui->bbtEXIT->hide();
         ui->bbtMin->hide();
-        ui->bbtTimer->setText(kEditCaption);
+        ui->bbtTimer->setText(editCaption());
         return;
     }
     // The row being edited is written before anything else changes, so that a row the store
@@ -571,7 +575,7 @@ void MainWindow::toggleEditMode() {
     ui->pnlUpDown->hide();
     ui->bbtEXIT->show();
     ui->bbtMin->show();
-    ui->bbtTimer->setText(kWatchCaption);
+    ui->bbtTimer->setText(watchCaption());
     restFocusOnAButton();
 }
 

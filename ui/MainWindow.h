@@ -45,7 +45,7 @@ public:
     ~MainWindow() override;
 
     static QString endOfDayCaption() {
-        return QStringLiteral("No more activity for this day, you may close this program if you want.");
+        return tr("No more activity for this day, you may close this program if you want.");
     }
 
     // The folder of the program's file, with a trailing separator.

@@ -45,8 +45,7 @@ QVariant MarkedDaysModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MarkedDaysModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const QStringList captions = {QStringLiteral("Date"), QStringLiteral("Weekday"),
-                                         QStringLiteral("Code"), QStringLiteral("Note")};
+    const QStringList captions = {tr("Date"), tr("Weekday"), tr("Code"), tr("Note")};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= captions.size()) {
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -69,7 +69,7 @@ void RecorderPanel::hidePanel() {
 void RecorderPanel::startRecording() {
     const QString name = trimmed(ui.edtFileName->text());
     if (name.isEmpty()) {
-        m_dialogs.showMessage(m_guard.title(), QStringLiteral("no blank file name, please."));
+        m_dialogs.showMessage(m_guard.title(), tr("no blank file name, please."));
         return;
     }
     // The name comes from the user and must not reach outside the program's folder.
@@ -78,9 +78,8 @@ void RecorderPanel::startRecording() {
         return;
     }
     ui.edtFileName->setEnabled(false);
-    m_dialogs.showMessage(m_guard.title(),
-                          QStringLiteral("Ssst, press any key to start recording.") + QLatin1Char('\r') +
-                              QStringLiteral("you just have 7.1 sec. to keep file smaller."));
+    m_dialogs.showMessage(m_guard.title(), tr("Ssst, press any key to start recording.") + QLatin1Char('\r') +
+                                               tr("you just have 7.1 sec. to keep file smaller."));
     ui.lblOnline->show();
     ui.bbtStartRec->hide();
     ui.bbtStopRec->show();
@@ -95,7 +94,7 @@ void RecorderPanel::startRecording() {
         ui.pnlRecord->window()->setEnabled(true);
         ui.prgRecording->hide();
         ui.prgInputLevel->hide();
-        throw Error(QStringLiteral("MCI error"));
+        throw Error(tr("MCI error"));
     }
 }
 
@@ -111,9 +110,7 @@ void RecorderPanel::recordingOver(bool ok) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_guard([] {
-                    throw Error(QStringLiteral("MCI error. No microphone connected to the computer?"));
-                });
+                m_guard([] { throw Error(tr("MCI error. No microphone connected to the computer?")); });
             },
             Qt::QueuedConnection);
     }
@@ -128,6 +125,6 @@ void RecorderPanel::stopRecording() {
     // A recording that could not be saved is let go: the panel is ready again and cannot reach it.
     m_recorder.discard();
     if (!saved) {
-        throw Error(QStringLiteral("MCI error"));
+        throw Error(tr("MCI error"));
     }
 }

@@ -82,7 +82,7 @@ void SettingsPanel::setAutoStart(bool registered, AutoStart::Scope scope) {
 }
 
 void SettingsPanel::registerAutoStart(bool firstRun) {
-    const QString failed = QStringLiteral("The program could not be registered to start automatically: ");
+    const QString failed = tr("The program could not be registered to start automatically: ");
     try {
         setAutoStart(true, m_userAutoStartOnly ? AutoStart::Scope::CurrentUser : AutoStart::Scope::Machine);
     } catch (const AutoStartError& machine) {
@@ -112,9 +112,8 @@ void SettingsPanel::unregisterAutoStart() {
         try {
             setAutoStart(false, scope);
         } catch (const AutoStartError& error) {
-            throw AutoStartError(
-                QStringLiteral("The program could not be kept from starting automatically: ") +
-                error.message());
+            throw AutoStartError(tr("The program could not be kept from starting automatically: ") +
+                                 error.message());
         }
     }
     saveSetting(kRunOne, kNo);

@@ -199,7 +199,7 @@ void TimetableModel::setFieldText(int row, int column, const QString& text) {
         if (!text.isEmpty()) {
             const auto parsed = m_formats.parseTime(text);
             if (!parsed) {
-                throw ConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+                throw ConvertError(tr("'%1' is not a valid time").arg(text));
             }
             time = *parsed;
         }
@@ -216,7 +216,7 @@ void TimetableModel::setFieldText(int row, int column, const QString& text) {
 
 void TimetableModel::checkChanging(int row) const {
     if (!changing() || row != m_changed) {
-        throw DatabaseError(kTimetableName, QStringLiteral("Dataset not in edit or insert mode"));
+        throw DatabaseError(kTimetableName, tr("Dataset not in edit or insert mode"));
     }
 }
 

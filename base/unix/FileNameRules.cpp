@@ -1,5 +1,7 @@
 #include "FileNameRules.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // The longest name a directory entry holds, in bytes.
@@ -21,7 +23,8 @@ bool isPlainFileName(const QString& name, const QString& extension) {
 }
 
 QString plainFileNameRule(const QString& extension) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "FileNameRules",
                "The file name must be a plain name: no \"/\" or \"\\\", not \".\" or \"..\", no control "
                "characters, and at most %1 bytes.")
         .arg(kLongestEntry - extension.size());

@@ -1,5 +1,6 @@
 #include "FileNameRules.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -36,7 +37,8 @@ bool isPlainFileName(const QString& name, const QString& extension) {
 }
 
 QString plainFileNameRule(const QString& extension) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "FileNameRules",
                "The file name must be a plain name: no \"/\" or \"\\\", none of : * ? \" < > |, not "
                "\".\" or \"..\", no control characters, not a device name such as CON or LPT1, and "
                "at most %1 characters.")

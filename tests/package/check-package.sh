@@ -46,6 +46,7 @@ expected_files=(
     usr/share/vesmora/pages/about.html usr/share/vesmora/pages/about-mirror.html
     usr/share/vesmora/pages/second.html usr/share/vesmora/pages/today.html
     usr/share/vesmora/pages/download.html usr/share/vesmora/pages/style.css
+    usr/share/vesmora/translations/vesmora_ms.qm usr/share/vesmora/translations/vesmora_id.qm
     usr/share/applications/example.vesmora.Vesmora.desktop
     usr/share/metainfo/example.vesmora.Vesmora.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/example.vesmora.Vesmora.svg

@@ -14,6 +14,7 @@
 #include "TimetableStore.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,10 +38,12 @@ struct SettingValues {
     QString described;
 };
 const SettingValues kSettings[] = {
-    {QStringLiteral("HIDE"), {QStringLiteral("Y"), QStringLiteral("N")}, QStringLiteral("Y or N")},
+    {QStringLiteral("HIDE"),
+     {QStringLiteral("Y"), QStringLiteral("N")},
+     QCoreApplication::translate("DbTool", "Y or N")},
     {QStringLiteral("RunOne"),
      {QStringLiteral("Y"), QStringLiteral("N"), QString()},
-     QStringLiteral("Y, N or nothing")},
+     QCoreApplication::translate("DbTool", "Y, N or nothing")},
 };
 
 // The setting of that code, or nullptr when the program has no such setting.
@@ -54,7 +57,8 @@ const SettingValues* knownSetting(const QString& code) {
 }
 
 QString unknownSetting(const QString& code) {
-    return QStringLiteral("there is no setting %1; the settings are HIDE and RunOne").arg(code);
+    return QCoreApplication::translate("DbTool", "there is no setting %1; the settings are HIDE and RunOne")
+        .arg(code);
 }
 
 // The line, from 1, of the first byte that is not UTF-8, or 0 when all the text is. No UTF-8
@@ -85,12 +89,13 @@ QString fileModeText(const QString& path) {
             mode |= bit;
         }
     }
-    const QString octal = QStringLiteral("mode %1").arg(mode, 4, 8, QLatin1Char('0'));
+    const QString octal = QCoreApplication::translate("DbTool", "mode %1").arg(mode, 4, 8, QLatin1Char('0'));
     if (mode & 06) {
-        return octal + QStringLiteral(", every account may read it");
+        return octal + QCoreApplication::translate("DbTool", ", every account may read it");
     }
-    return octal + (mode & 060 ? QStringLiteral(", its owner and its group may read it")
-                               : QStringLiteral(", its owner alone may read it"));
+    return octal + (mode & 060
+                        ? QCoreApplication::translate("DbTool", ", its owner and its group may read it")
+                        : QCoreApplication::translate("DbTool", ", its owner alone may read it"));
 }
 
 QString folderPath(const QString& folder) {
@@ -129,11 +134,11 @@ bool readsAsDates(const QString& text) {
 }
 
 QString notADate(const QString& text) {
-    return QStringLiteral("'%1' is not a date of the form YYYY-MM-DD").arg(text);
+    return QCoreApplication::translate("DbTool", "'%1' is not a date of the form YYYY-MM-DD").arg(text);
 }
 
 QString endsBeforeItBegins(const QDate& from, const QDate& to) {
-    return QStringLiteral("the range ends on %1, before it begins on %2")
+    return QCoreApplication::translate("DbTool", "the range ends on %1, before it begins on %2")
         .arg(to.toString(Qt::ISODate), from.toString(Qt::ISODate));
 }
 
@@ -148,7 +153,8 @@ DateRange dateRange(const QString& text) {
     const QStringList ends = text.split(QStringLiteral(".."));
     DateRange range;
     if (ends.size() > 2) {
-        range.problem = QStringLiteral("'%1' is not a date nor a range FROM..TO").arg(text);
+        range.problem =
+            QCoreApplication::translate("DbTool", "'%1' is not a date nor a range FROM..TO").arg(text);
         return range;
     }
     range.from = isoDate(ends.first());
@@ -175,23 +181,25 @@ const QStringList kHistoryFields = {QStringLiteral("RangAt"),  QStringLiteral("S
 QString readCsvFile(const QString& path, const QStringList& header, CsvReader& reader) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("DbTool", "cannot read %1: %2").arg(path, file.errorString());
     }
     const QByteArray bytes = file.readAll();
     if (const int line = firstLineNotUtf8(bytes)) {
-        return QStringLiteral("%1:%2: not UTF-8 text; nothing was imported").arg(path).arg(line);
+        return QCoreApplication::translate("DbTool", "%1:%2: not UTF-8 text; nothing was imported")
+            .arg(path)
+            .arg(line);
     }
     // Every mark is kept for the reader, which alone decides what a byte-order mark means.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     if (!reader.parse(decoder(bytes))) {
-        return QStringLiteral("%1:%2: %3; nothing was imported")
+        return QCoreApplication::translate("DbTool", "%1:%2: %3; nothing was imported")
             .arg(path)
             .arg(reader.errorLine())
             .arg(reader.error());
     }
     const auto& records = reader.records();
     if (records.empty() || records.front().fields != header) {
-        return QStringLiteral("%1:%2: the first line must be %3; nothing was imported")
+        return QCoreApplication::translate("DbTool", "%1:%2: the first line must be %3; nothing was imported")
             .arg(path)
             .arg(records.empty() ? 1 : records.front().line)
             .arg(header.join(QLatin1Char(',')));
@@ -224,15 +232,18 @@ ReadRecord readRecord(const TimetableStore& store, const std::vector<int>& lengt
     ReadRecord read;
     const QStringList& names = StoreSchema::kTimetableFields;
     if (fields.size() != names.size()) {
-        read.problem = QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(names.size());
+        read.problem = QCoreApplication::translate("DbTool", "%1 fields instead of %2")
+                           .arg(fields.size())
+                           .arg(names.size());
         return read;
     }
     for (qsizetype f = 0; f < fields.size(); ++f) {
         const QString& value = fields.at(f);
         const bool isTime = kTimeFields.contains(names.at(f));
         if (isTime && !value.isEmpty() && !csvTime(value)) {
-            read.problem = QStringLiteral("%1 '%2' is not empty nor a time of the form HH:MM:SS")
-                               .arg(names.at(f), value);
+            read.problem =
+                QCoreApplication::translate("DbTool", "%1 '%2' is not empty nor a time of the form HH:MM:SS")
+                    .arg(names.at(f), value);
             return read;
         }
         // A text of no more UTF-16 units than the limit has no more characters either; the store counts
@@ -261,17 +272,20 @@ ReadRecord readRecord(const TimetableStore& store, const std::vector<int>& lengt
     // The program rings a session on the day of its weekday code, compared as the bell compares it, and
     // announces by upper-case letters only.
     if (!ringsOnAWeekday(session.day)) {
-        read.warnings << QStringLiteral("TheDay '%1' is not a weekday code; the session rings only on a day "
-                                        "given that code")
+        read.warnings << QCoreApplication::translate(
+                             "DbTool", "TheDay '%1' is not a weekday code; the session rings only on a day "
+                                       "given that code")
                              .arg(session.day);
     }
     if (!session.start.isValid()) {
-        read.warnings << QStringLiteral("SesStart is empty; the session never rings");
+        read.warnings << QCoreApplication::translate("DbTool", "SesStart is empty; the session never rings");
     }
     if (session.media.isEmpty()) {
-        read.warnings << QStringLiteral("Media is empty; the session rings without an announcement");
+        read.warnings << QCoreApplication::translate(
+            "DbTool", "Media is empty; the session rings without an announcement");
     } else if (!kMediaCodes.contains(session.media)) {
-        read.warnings << QStringLiteral(
+        read.warnings << QCoreApplication::translate(
+                             "DbTool",
                              "Media '%1' is not T, W or M; the session rings without an announcement")
                              .arg(session.media);
     }
@@ -287,8 +301,9 @@ struct ReadEntry {
 ReadEntry readEntry(const TimetableStore& store, const QStringList& fields) {
     ReadEntry read;
     if (fields.size() != kCalendarFields.size()) {
-        read.problem =
-            QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(kCalendarFields.size());
+        read.problem = QCoreApplication::translate("DbTool", "%1 fields instead of %2")
+                           .arg(fields.size())
+                           .arg(kCalendarFields.size());
         return read;
     }
     read.entry = {isoDate(fields.at(0)), fields.at(1), fields.at(2)};
@@ -356,7 +371,7 @@ QStringList historyFields(const RingRecord& record) {
 const QString kSharedTimetableKey = QStringLiteral("SharedTimetable");
 
 QString sessionsAndEntries(const SharedTimetable::Snapshot& snapshot) {
-    return QStringLiteral("%1 sessions and %2 calendar entries")
+    return QCoreApplication::translate("DbTool", "%1 sessions and %2 calendar entries")
         .arg(snapshot.sessions.size())
         .arg(snapshot.calendar.size());
 }
@@ -364,7 +379,8 @@ QString sessionsAndEntries(const SharedTimetable::Snapshot& snapshot) {
 } // namespace
 
 QString DbTool::usage() const {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "DbTool",
                "usage: vesmora-db [--password PASSWORD|-] COMMAND [DIR] ...\n"
                "  create [DIR]                    make a new DIR/jadual.ab with the two settings rows\n"
                "  import [--replace] [DIR] FILE   add the sessions of a CSV file (--replace: empty the "
@@ -428,16 +444,16 @@ int DbTool::run(const QStringList& arguments) {
     // The parser skips the first word, the program's name.
     if (!parser.parse(QStringList{QStringLiteral("vesmora-db")} + arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
-            return wrongUsage(
-                QStringLiteral("unknown option %1").arg(typedOption(arguments, unknown.first())));
+            return wrongUsage(QCoreApplication::translate("DbTool", "unknown option %1")
+                                  .arg(typedOption(arguments, unknown.first())));
         }
         // An option takes whatever word follows it as its value: only the last word can lack one.
         const QString last = optionName(arguments.last());
         if (last == passwordOption.names().first()) {
-            return wrongUsage(QStringLiteral("--password needs a value"));
+            return wrongUsage(QCoreApplication::translate("DbTool", "--password needs a value"));
         }
         if (last == fromOption.names().first() || last == toOption.names().first()) {
-            return fail(QStringLiteral("--%1 needs a date").arg(last));
+            return fail(QCoreApplication::translate("DbTool", "--%1 needs a date").arg(last));
         }
         return wrongUsage(parser.errorText());
     }
@@ -455,12 +471,14 @@ int DbTool::run(const QStringList& arguments) {
         password = parser.value(passwordOption);
         // No timetable file has an empty password: one given is a slip, never the file's.
         if (password->isEmpty()) {
-            return wrongUsage(QStringLiteral("--password needs a password, not an empty text"));
+            return wrongUsage(
+                QCoreApplication::translate("DbTool", "--password needs a password, not an empty text"));
         }
         if (*password == QLatin1String("-")) {
             password = m_in.readLine();
             if (password->isEmpty()) {
-                return fail(QStringLiteral("--password -: the first line of standard input is empty"));
+                return fail(QCoreApplication::translate(
+                    "DbTool", "--password -: the first line of standard input is empty"));
             }
         }
     }
@@ -483,17 +501,18 @@ int DbTool::runCommand(const QStringList& words, bool replace, bool force, bool 
                        const std::optional<QString>& password) {
     const QString command = words.value(0);
     if (replace && command != QLatin1String("import")) {
-        return wrongUsage(QStringLiteral("--replace belongs to import"));
+        return wrongUsage(QCoreApplication::translate("DbTool", "--replace belongs to import"));
     }
     if ((from || to) && command != QLatin1String("history")) {
-        return wrongUsage(QStringLiteral("--from and --to belong to history"));
+        return wrongUsage(QCoreApplication::translate("DbTool", "--from and --to belong to history"));
     }
     if (shared && command != QLatin1String("history")) {
-        return wrongUsage(QStringLiteral("--shared belongs to history"));
+        return wrongUsage(QCoreApplication::translate("DbTool", "--shared belongs to history"));
     }
     if (force && (command != QLatin1String("calendar") ||
                   (words.value(1) != QLatin1String("set") && words.value(1) != QLatin1String("import")))) {
-        return wrongUsage(QStringLiteral("--force belongs to calendar set and calendar import"));
+        return wrongUsage(
+            QCoreApplication::translate("DbTool", "--force belongs to calendar set and calendar import"));
     }
     try {
         if (command == QLatin1String("calendar")) {
@@ -579,17 +598,18 @@ std::unique_ptr<SharedWrites> DbTool::sharedWritesFor(const QString& folder) con
 int DbTool::create(const QString& folder, const QString& password) {
     const QString path = folderPath(folder) + StoreSchema::kFileName;
     if (QFile::exists(path)) {
-        return fail(QStringLiteral("%1 exists already; it is left as it is").arg(path));
+        return fail(
+            QCoreApplication::translate("DbTool", "%1 exists already; it is left as it is").arg(path));
     }
     // The machine's shared folder is its group's; any other timetable is its owner's alone.
     const bool forGroup = ProgramFolders::isMachineDataFolder(folder);
     restrictNewFiles(forGroup);
     if (!QDir().mkpath(folder)) {
-        return fail(QStringLiteral("cannot make the folder %1").arg(folder));
+        return fail(QCoreApplication::translate("DbTool", "cannot make the folder %1").arg(folder));
     }
     const QString problem = TimetableStore::create(path, password);
     if (!problem.isEmpty()) {
-        return fail(QStringLiteral("cannot create %1: %2").arg(path, problem));
+        return fail(QCoreApplication::translate("DbTool", "cannot create %1: %2").arg(path, problem));
     }
     giveNewFileMode(path, forGroup);
     m_out << "created " << path << " (" << fileModeText(path) << ')' << Qt::endl;
@@ -618,10 +638,11 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
         ReadRecord read = readRecord(store, lengths, records[i].fields);
         const QString where = QStringLiteral("%1:%2").arg(csvPath, QString::number(records[i].line));
         if (!read.problem.isEmpty()) {
-            return fail(QStringLiteral("%1: %2; nothing was imported").arg(where, read.problem));
+            return fail(QCoreApplication::translate("DbTool", "%1: %2; nothing was imported")
+                            .arg(where, read.problem));
         }
         for (const QString& warning : read.warnings) {
-            warnings << QStringLiteral("%1: warning: %2").arg(where, warning);
+            warnings << QCoreApplication::translate("DbTool", "%1: warning: %2").arg(where, warning);
         }
         sessions.push_back(std::move(read.session));
     }
@@ -636,7 +657,8 @@ int DbTool::importCsv(const QString& folder, const QString& csvPath, bool replac
             store.addAll(sessions);
         }
     } catch (const Error& error) {
-        return fail(QStringLiteral("%1: %2; nothing was imported").arg(csvPath, error.message()));
+        return fail(QCoreApplication::translate("DbTool", "%1: %2; nothing was imported")
+                        .arg(csvPath, error.message()));
     }
     m_out << "imported " << sessions.size() << " sessions" << Qt::endl;
     return 0;
@@ -662,12 +684,13 @@ int DbTool::setSetting(const QString& folder, const QString& code, const QString
         return fail(unknownSetting(code));
     }
     if (!setting->values.contains(value)) {
-        return fail(QStringLiteral("%1 takes %2, not '%3'").arg(code, setting->described, value));
+        return fail(QCoreApplication::translate("DbTool", "%1 takes %2, not '%3'")
+                        .arg(code, setting->described, value));
     }
     TimetableStore store;
     openStore(store, folder, password);
     if (!store.setSetting(code, value)) {
-        return fail(QStringLiteral("there is no setting %1 in the file").arg(code));
+        return fail(QCoreApplication::translate("DbTool", "there is no setting %1 in the file").arg(code));
     }
     return 0;
 }
@@ -680,7 +703,7 @@ int DbTool::getSetting(const QString& folder, const QString& code, const QString
     openStore(store, folder, password);
     const std::optional<QString> value = store.setting(code);
     if (!value) {
-        return fail(QStringLiteral("there is no setting %1 in the file").arg(code));
+        return fail(QCoreApplication::translate("DbTool", "there is no setting %1 in the file").arg(code));
     }
     m_out << *value << Qt::endl;
     return 0;
@@ -690,10 +713,11 @@ std::optional<int> DbTool::wrongArguments(const QString& command, const QStringL
                                           qsizetype required, const QStringList& given) {
     const QString form = (QStringList{command, QStringLiteral("[DIR]")} + names).join(QLatin1Char(' '));
     if (given.size() < required) {
-        return fail(QStringLiteral("%1 needs %2: %3").arg(command, names.at(given.size()), form));
+        return fail(QCoreApplication::translate("DbTool", "%1 needs %2: %3")
+                        .arg(command, names.at(given.size()), form));
     }
     if (given.size() > names.size()) {
-        return wrongUsage(QStringLiteral("too many arguments: %1").arg(form));
+        return wrongUsage(QCoreApplication::translate("DbTool", "too many arguments: %1").arg(form));
     }
     return std::nullopt;
 }
@@ -703,7 +727,7 @@ int DbTool::calendar(const QStringList& words, bool force, const std::optional<Q
     const QStringList given = words.mid(1);
     const QString command = QStringLiteral("calendar ") + action;
     if (action.isEmpty()) {
-        return fail(QStringLiteral("calendar needs set, clear, list or import"));
+        return fail(QCoreApplication::translate("DbTool", "calendar needs set, clear, list or import"));
     }
     if (action == QLatin1String("set")) {
         // FROM CODE NOTE and DIR FROM CODE have one count: a first word that reads as dates is FROM.
@@ -737,8 +761,9 @@ int DbTool::calendar(const QStringList& words, bool force, const std::optional<Q
         }
         return importCalendar(folder, rest.at(0), force, passwordFor(folder, password));
     }
-    return wrongUsage(
-        QStringLiteral("calendar has no command %1; it has set, clear, list and import").arg(action));
+    return wrongUsage(QCoreApplication::translate(
+                          "DbTool", "calendar has no command %1; it has set, clear, list and import")
+                          .arg(action));
 }
 
 int DbTool::markDays(const QString& folder, const QString& dates, const QString& code, const QString& note,
@@ -756,7 +781,8 @@ int DbTool::markDays(const QString& folder, const QString& dates, const QString&
                        force ? TimetableStore::CodeCheck::kAnyCode
                              : TimetableStore::CodeCheck::kSessionsNeeded);
     } catch (const UnusedDayCodeError& error) {
-        return fail(error.message() + QStringLiteral(". Use --force to mark it anyway."));
+        return fail(error.message() +
+                    QCoreApplication::translate("DbTool", ". Use --force to mark it anyway."));
     }
     return 0;
 }
@@ -807,22 +833,24 @@ int DbTool::importCalendar(const QString& folder, const QString& csvPath, bool f
         if (read.problem.isEmpty() && !force) {
             if (const QString unused = TimetableStore::unusedDayCode(read.entry.day, days);
                 !unused.isEmpty()) {
-                return fail(
-                    QStringLiteral("%1:%2: %3; nothing was imported. Use --force to import it anyway.")
-                        .arg(csvPath)
-                        .arg(line)
-                        .arg(unused));
+                return fail(QCoreApplication::translate(
+                                "DbTool", "%1:%2: %3; nothing was imported. Use --force to import it anyway.")
+                                .arg(csvPath)
+                                .arg(line)
+                                .arg(unused));
             }
         }
         // Of two lines for one date, one would be lost without a word.
         if (read.problem.isEmpty() && lineOfDate.contains(read.entry.date)) {
-            read.problem = QStringLiteral("TheDate %1 is on line %2 already")
+            read.problem = QCoreApplication::translate("DbTool", "TheDate %1 is on line %2 already")
                                .arg(read.entry.date.toString(Qt::ISODate))
                                .arg(lineOfDate.value(read.entry.date));
         }
         if (!read.problem.isEmpty()) {
-            return fail(
-                QStringLiteral("%1:%2: %3; nothing was imported").arg(csvPath).arg(line).arg(read.problem));
+            return fail(QCoreApplication::translate("DbTool", "%1:%2: %3; nothing was imported")
+                            .arg(csvPath)
+                            .arg(line)
+                            .arg(read.problem));
         }
         lineOfDate.insert(read.entry.date, line);
         entries.push_back(std::move(read.entry));
@@ -832,7 +860,8 @@ int DbTool::importCalendar(const QString& folder, const QString& csvPath, bool f
         try {
             store.setCalendarEntries(entries);
         } catch (const Error& error) {
-            return fail(QStringLiteral("%1: %2; nothing was imported").arg(csvPath, error.message()));
+            return fail(QCoreApplication::translate("DbTool", "%1: %2; nothing was imported")
+                            .arg(csvPath, error.message()));
         }
     }
     m_out << "imported " << entries.size() << " calendar entries" << Qt::endl;
@@ -874,7 +903,8 @@ int DbTool::sharedHistory(const QString& folder, const QDate& from, const QDate&
     const QString conninfo = settingsFor(folder).sharedTimetable;
     if (conninfo.isEmpty()) {
         return fail(
-            QStringLiteral("%1 is not shared: its settings have no SharedTimetable; see vesmora-db share")
+            QCoreApplication::translate(
+                "DbTool", "%1 is not shared: its settings have no SharedTimetable; see vesmora-db share")
                 .arg(folderPath(folder)));
     }
     ServerConnection server(conninfo);
@@ -896,7 +926,9 @@ int DbTool::share(const QStringList& words, const std::optional<QString>& passwo
     }
     const QString conninfo = rest.at(0);
     if (QString problem; !SharedConnection::isValid(conninfo, &problem)) {
-        return wrongUsage(QStringLiteral("CONNINFO is no libpq connection string or URI: %1").arg(problem));
+        return wrongUsage(
+            QCoreApplication::translate("DbTool", "CONNINFO is no libpq connection string or URI: %1")
+                .arg(problem));
     }
     TimetableStore store;
     openStore(store, folder, passwordFor(folder, password));
@@ -904,25 +936,28 @@ int DbTool::share(const QStringList& words, const std::optional<QString>& passwo
     const SharedTimetable::Shared shared = SharedTimetable::share(server.db(), conninfo, store);
     const QString settingsFile = settingsFileFor(folder);
     if (!QDir().mkpath(QFileInfo(settingsFile).absolutePath())) {
-        return fail(QStringLiteral("cannot make the folder of %1").arg(settingsFile));
+        return fail(QCoreApplication::translate("DbTool", "cannot make the folder of %1").arg(settingsFile));
     }
     {
         QSettings settings(settingsFile, QSettings::IniFormat);
         settings.setValue(kSharedTimetableKey, conninfo);
         settings.sync();
         if (settings.status() != QSettings::NoError) {
-            return fail(QStringLiteral("cannot write %1; the file is in step with the server, but the bell "
-                                       "will not follow it")
+            return fail(QCoreApplication::translate(
+                            "DbTool", "cannot write %1; the file is in step with the server, but the bell "
+                                      "will not follow it")
                             .arg(settingsFile));
         }
     }
     const QString host = SharedConnection::serverName(conninfo);
-    m_out << oneLine(shared.uploaded ? QStringLiteral("%1 gave the server on %2 its %3")
-                                           .arg(store.path(), host, sessionsAndEntries(shared.snapshot))
-                                     : QStringLiteral("%1 took the %3 of the server on %2")
-                                           .arg(store.path(), host, sessionsAndEntries(shared.snapshot)))
+    m_out << oneLine(shared.uploaded
+                         ? QCoreApplication::translate("DbTool", "%1 gave the server on %2 its %3")
+                               .arg(store.path(), host, sessionsAndEntries(shared.snapshot))
+                         : QCoreApplication::translate("DbTool", "%1 took the %3 of the server on %2")
+                               .arg(store.path(), host, sessionsAndEntries(shared.snapshot)))
           << '\n'
-          << oneLine(QStringLiteral(
+          << oneLine(QCoreApplication::translate(
+                         "DbTool",
                          "SharedTimetable is set in %1; the bell follows the server from its next start")
                          .arg(settingsFile))
           << Qt::endl;
@@ -937,7 +972,9 @@ int DbTool::unshare(const QStringList& words) {
     const QString settingsFile = settingsFileFor(folder);
     if (!QFileInfo::exists(settingsFile) ||
         !QSettings(settingsFile, QSettings::IniFormat).contains(kSharedTimetableKey)) {
-        m_out << oneLine(QStringLiteral("%1 sets no SharedTimetable; nothing was changed").arg(settingsFile))
+        m_out << oneLine(
+                     QCoreApplication::translate("DbTool", "%1 sets no SharedTimetable; nothing was changed")
+                         .arg(settingsFile))
               << Qt::endl;
         return 0;
     }
@@ -945,9 +982,10 @@ int DbTool::unshare(const QStringList& words) {
     settings.remove(kSharedTimetableKey);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        return fail(QStringLiteral("cannot write %1").arg(settingsFile));
+        return fail(QCoreApplication::translate("DbTool", "cannot write %1").arg(settingsFile));
     }
-    m_out << oneLine(QStringLiteral("SharedTimetable is removed from %1; the timetable stays as it is")
+    m_out << oneLine(QCoreApplication::translate(
+                         "DbTool", "SharedTimetable is removed from %1; the timetable stays as it is")
                          .arg(settingsFile))
           << Qt::endl;
     return 0;

@@ -1,5 +1,6 @@
 #include "DbTool.h"
 #include "ProgramFolders.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,9 @@ int main(int argc, char* argv[]) {
     const ProgramFolders program =
         ProgramFolders::of(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     restrictNewFiles(program.isMachineWide());
+    const Translations translations(
+        QLocale::system(),
+        Translations::foldersOf(QCoreApplication::applicationDirPath() + QLatin1Char('/'), program.shared()));
     DbTool tool(out, err, in, program);
     return tool.run(QCoreApplication::arguments().mid(1));
 }
