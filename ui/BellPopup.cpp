@@ -153,6 +153,11 @@ void BellPopup::handOver(const QString& lastSession, const QString& lastActivity
     m_ui->edtLastActivity->setText(lastActivity);
     m_ui->edtNextSession->setText(nextSession);
     m_ui->edtNextActivity->setText(nextActivity);
+    // The marquee's text runs past in pieces; a screen reader hears the bar whole.
+    const QString bar =
+        tr("Now: %1 %2; next: %3 %4").arg(lastSession, lastActivity, nextSession, nextActivity);
+    m_ui->Label1->setAccessibleName(bar);
+    m_ui->Label1->setAccessibleDescription(bar);
     fitTimes();
 }
 

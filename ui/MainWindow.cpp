@@ -53,6 +53,10 @@ void stackPicture(QPushButton* button, const QIcon& icon, bool pictureFirst) {
     }
     column->addWidget(pictureFirst ? picture : caption);
     column->addWidget(pictureFirst ? caption : picture);
+    // The caption moves into a label of its own; the button keeps its name for a screen reader.
+    if (button->accessibleName().isEmpty()) {
+        button->setAccessibleName(button->text());
+    }
     button->setText(QString());
     button->setMinimumHeight(column->sizeHint().height());
 }

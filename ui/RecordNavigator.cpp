@@ -76,6 +76,32 @@ QIcon glyph(RecordNavigator::Action which) {
 
 } // namespace
 
+QString RecordNavigator::actionName(Action action) {
+    switch (action) {
+    case Action::First:
+        return tr("First record");
+    case Action::Prior:
+        return tr("Prior record");
+    case Action::Next:
+        return tr("Next record");
+    case Action::Last:
+        return tr("Last record");
+    case Action::Insert:
+        return tr("Insert record");
+    case Action::Delete:
+        return tr("Delete record");
+    case Action::Edit:
+        return tr("Edit record");
+    case Action::Post:
+        return tr("Post edit");
+    case Action::Cancel:
+        return tr("Cancel edit");
+    case Action::Refresh:
+        return tr("Refresh data");
+    }
+    return QString();
+}
+
 RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -85,6 +111,8 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(kNames[i]));
         button->setIcon(glyph(action));
+        button->setAccessibleName(actionName(action));
+        button->setToolTip(actionName(action));
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, action] { Q_EMIT triggered(action); });

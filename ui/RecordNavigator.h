@@ -17,6 +17,9 @@ public:
 
     explicit RecordNavigator(QWidget* parent = nullptr);
 
+    // What the button of that action does, as a screen reader says it.
+    static QString actionName(Action action);
+
     QToolButton* button(Action action) const { return m_buttons[static_cast<size_t>(action)]; }
     void enableAction(Action action, bool enabled);
 
