@@ -103,6 +103,8 @@ private:
     };
     void setUpEditMode();
     void setUpDesktop();
+    // Keys for what the mouse does, and a tab order that follows the window.
+    void setUpKeyboard();
     // Connects a button's click to its handler, run through the guard.
     void connectClick(QPushButton* button, std::function<void()> handler);
     // The window at that height inside the screen's available area, at its place where it fits.
