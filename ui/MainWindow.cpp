@@ -99,6 +99,7 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     m_designedWidth = width();
     m_caption = windowTitle();
     m_nextActivityWidth = ui->dbeNextActivity->width();
+    m_topBarSpacing = ui->bbtEXIT->x() - ui->bbtTimer->geometry().right() - 1;
     m_timeRow = {ui->edtLastSession->width(), ui->Label9->x(), ui->dbeNextSesStart->x(),
                  ui->dbeNextSesStart->width(), ui->dbeNextActivity->x()};
     for (QWidget* control :
@@ -137,7 +138,7 @@ void MainWindow::setUpKeyboard() {
     // Keys for the main buttons, where a mnemonic would change their designed captions; the buttons that
     // Tab passes by, so that it goes from field to field, are reached by their key.
     const std::pair<QPushButton*, QKeyCombination> buttonKeys[] = {
-        {ui->bbtTimer, Qt::CTRL | Qt::Key_E},  {ui->bbtMin, Qt::CTRL | Qt::Key_M},
+        {ui->bbtTimer, Qt::ALT | Qt::Key_E},   {ui->bbtMin, Qt::CTRL | Qt::Key_M},
         {ui->bbtEXIT, Qt::CTRL | Qt::Key_Q},   {ui->btnCalendar, Qt::ALT | Qt::Key_C},
         {ui->btnHistory, Qt::ALT | Qt::Key_H}, {ui->BitBtn3, Qt::ALT | Qt::Key_1},
         {ui->BitBtn9, Qt::ALT | Qt::Key_2},    {ui->BitBtn4, Qt::ALT | Qt::Key_3},
@@ -150,7 +151,7 @@ void MainWindow::setUpKeyboard() {
         auto* shortcut = new QShortcut(QKeySequence(keys), button);
         connect(shortcut, &QShortcut::activated, button, [button] {
             button->setFocus(Qt::ShortcutFocusReason);
-            if (button->hasFocus()) {
+            if (button->window()->focusWidget() == button) {
                 button->click();
             }
         });
@@ -359,12 +360,14 @@ void MainWindow::keepTopBarInView() {
     for (const auto& [control, left] : m_rightOfTopBar) {
         control->move(left + shift, control->y());
     }
-    // The activity gives up its width once the gap before "Edit schedule" is used up.
-    const int gap =
-        m_rightOfTopBar.front().second - ui->dbeNextActivity->geometry().left() - m_nextActivityWidth;
-    ui->dbeNextActivity->resize(
-        std::clamp(m_nextActivityWidth + std::min(0, shift + gap), 0, m_nextActivityWidth),
-        ui->dbeNextActivity->height());
+    // The next session's boxes give up their width once the gap before "Edit schedule" is used up, the
+    // activity first, and stop short of the button by the spacing its neighbours keep.
+    const int end = ui->bbtTimer->x() - m_topBarSpacing;
+    QLineEdit* start = ui->dbeNextSesStart;
+    start->resize(std::clamp(end - start->x(), 0, widthForWholeText(*start, m_timeRow.nextWidth)),
+                  start->height());
+    ui->dbeNextActivity->resize(std::clamp(end - ui->dbeNextActivity->x(), 0, m_nextActivityWidth),
+                                ui->dbeNextActivity->height());
 }
 
 void MainWindow::setProcessFormats() {
@@ -660,6 +663,10 @@ void MainWindow::setUpDesktop() {
     m_settingsPanel = new SettingsPanel(*ui, m_bell.store(), m_services.autoStart, m_services.shell,
                                         m_settings, m_programFilePath, m_guard, this);
     m_settingsPanel->setUserAutoStartOnly(!m_bell.folders().isPortable());
+    // The check box's wrapped caption ends above "Save Setting", which the design has reach into it.
+    if (ui->cbHide->geometry().bottom() >= ui->BitBtn2->y()) {
+        ui->cbHide->resize(ui->cbHide->width(), ui->BitBtn2->y() - ui->cbHide->y());
+    }
     m_tray = new TrayController(m_services.tray, this);
     connectClick(ui->bbtMin, [this] { minimize(); });
     connectClick(ui->bbtEXIT, [this] { exitBell(); });

@@ -293,11 +293,24 @@ TEST_F(AccessibilityTest, TheWholeEditCycleByKeysAlone) {
     EXPECT_EQ(state(), State::Browse);
     // Back to watching by the timer button's key, from the field last typed into.
     ASSERT_EQ(focused(), child("dbeActivity"));
-    QTest::keyClick(focused(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_E, Qt::AltModifier);
     EXPECT_TRUE(w->isWatching());
     EXPECT_EQ(h.store.scalar(str("SELECT SesStart FROM jadual WHERE Activity = 'Break'")).toString(),
               str("10:00:00"));
     EXPECT_EQ(h.dialogs.records(), QStringList());
+}
+
+// A key acts as a click does: a field holding a value the store refuses keeps the focus, and the mode stays.
+TEST_F(AccessibilityTest, AButtonsKeyOverARefusedValueIsRefusedOnce) {
+    enterEditMode();
+    auto* start = child<QLineEdit>("dbeSesStart");
+    start->setFocus(Qt::TabFocusReason);
+    start->selectAll();
+    QTest::keyClicks(start, str("25:00:00"));
+    QTest::keyClick(start, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(h.dialogs.records(), QStringList{str("error: vesmora: '25:00:00' is not a valid time.")});
+    EXPECT_FALSE(w->isWatching());
+    EXPECT_EQ(focused(), start);
 }
 
 TEST_F(AccessibilityTest, EscapeClosesThePopup) {
@@ -343,6 +356,48 @@ TEST_F(AccessibilityTest, WhatOnlyTheMouseOpenedOpensFromTheKeyboard) {
     QApplication::setActiveWindow(w);
     QTest::keyClick(w, Qt::Key_1, Qt::AltModifier);
     EXPECT_EQ(h.sound.paths.size(), 1) << "the opening tone tried";
+}
+
+// Pairs of shown sibling controls of a window that cover one another.
+QStringList overlappingControls(QWidget& window) {
+    QStringList overlaps;
+    for (QWidget* parent : window.findChildren<QWidget*>()) {
+        QList<QWidget*> controls;
+        for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(&window) && !isPartOfAControl(child) &&
+                takesInputOrShowsInformation(child)) {
+                controls << child;
+            }
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                if (controls[i]->geometry().intersects(controls[j]->geometry())) {
+                    overlaps << controls[i]->objectName() + QStringLiteral(" / ") + controls[j]->objectName();
+                }
+            }
+        }
+    }
+    return overlaps;
+}
+
+// Run at QT_SCALE_FACTOR=2 as well, where 1280 by 1024 pixels hold 640 by 512: the window is fitted in.
+TEST_F(AccessibilityTest, NoControlCoversAnother) {
+    SCOPED_TRACE(
+        QStringLiteral("scale %1, %2 wide").arg(w->devicePixelRatio()).arg(w->width()).toStdString());
+    auto* activity = child<QLineEdit>("dbeNextActivity");
+    const QWidget* timer = child("bbtTimer");
+    ASSERT_EQ(activity->text(), str("Mathematics"));
+    const int spacing = child("bbtEXIT")->x() - timer->geometry().right() - 1;
+    for (const char* mode : {"watching", "editing"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(overlappingControls(*w), QStringList());
+        // The activity shrinks instead, and ends short of "Edit schedule" as the buttons do of each other.
+        EXPECT_GE(timer->x() - activity->geometry().right() - 1, spacing);
+        EXPECT_GT(activity->width(), 0);
+        if (w->isWatching()) {
+            enterEditMode();
+        }
+    }
 }
 
 } // namespace
