@@ -358,6 +358,49 @@ TEST_F(AccessibilityTest, WhatOnlyTheMouseOpenedOpensFromTheKeyboard) {
     EXPECT_EQ(h.sound.paths.size(), 1) << "the opening tone tried";
 }
 
+// What a screen reader says of a view's row, cell by cell, and of its column headers.
+QStringList spokenRow(QWidget* view, int row) {
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    QStringList cells;
+    for (int column = 0; table && column < table->columnCount(); ++column) {
+        cells << table->cellAt(row, column)->text(QAccessible::Name);
+    }
+    return cells;
+}
+
+QStringList spokenHeaders(QWidget* view) {
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    QStringList headers;
+    for (int column = 0; table && column < table->columnCount(); ++column) {
+        const QList<QAccessibleInterface*> header =
+            table->cellAt(0, column)->tableCellInterface()->columnHeaderCells();
+        headers << (header.isEmpty() ? QString() : header.front()->text(QAccessible::Name));
+    }
+    return headers;
+}
+
+TEST_F(AccessibilityTest, TheGridAndTheHistoryReadTheirRowsUnderTheirHeaders) {
+    h.runUntil(MainWindowHarness::at(0, 8, 40, 2));
+    h.finishRings();
+    enterEditMode();
+    QWidget* grid = child("DBGrid1");
+    EXPECT_EQ(spokenHeaders(grid).mid(0, 4),
+              QStringList({str("Day"), str("Session start"), str("Session stop"), str("Activity")}));
+    const QStringList first = spokenRow(grid, 0);
+    ASSERT_GE(first.size(), 4);
+    EXPECT_EQ(first.front(), str("Monday"));
+    EXPECT_TRUE(first.at(1).contains(str("7:15:00"))) << first.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(first.at(3), str("Assembly"));
+
+    w->openHistory();
+    QWidget* history = w->historyWindow()->findChild<QWidget*>(str("grdHistory"));
+    ASSERT_TRUE(history);
+    EXPECT_EQ(spokenHeaders(history).mid(0, 4),
+              QStringList({str("Rang at"), str("Start"), str("Day"), str("Activity")}));
+    const QStringList rang = spokenRow(history, 0);
+    EXPECT_TRUE(rang.contains(str("Mathematics"))) << rang.join(QLatin1Char('|')).toStdString();
+}
+
 // Pairs of shown sibling controls of a window that cover one another.
 QStringList overlappingControls(QWidget& window) {
     QStringList overlaps;
