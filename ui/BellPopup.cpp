@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include <array>
@@ -101,6 +102,8 @@ BellPopup::BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const H
     connect(m_ui->Image1, &ClickableImage::clicked, this, guarded(&BellPopup::maximise));
     connect(m_ui->Image3, &ClickableImage::clicked, this, guarded(&BellPopup::closePopup));
     connect(m_ui->bbtCLOSE, &QToolButton::clicked, this, guarded(&BellPopup::closePopup));
+    auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeKey, &QShortcut::activated, this, guarded(&BellPopup::closePopup));
 
     addTimer("tmrJalan", kMarqueeInterval, &BellPopup::stepMarquee);
     addTimer("tmrKedip", kBlinkInterval, &BellPopup::blink);
@@ -153,6 +156,11 @@ void BellPopup::handOver(const QString& lastSession, const QString& lastActivity
     m_ui->edtLastActivity->setText(lastActivity);
     m_ui->edtNextSession->setText(nextSession);
     m_ui->edtNextActivity->setText(nextActivity);
+    // The marquee's text runs past in pieces; a screen reader hears the bar whole.
+    const QString bar =
+        tr("Now: %1 %2; next: %3 %4").arg(lastSession, lastActivity, nextSession, nextActivity);
+    m_ui->Label1->setAccessibleName(bar);
+    m_ui->Label1->setAccessibleDescription(bar);
     fitTimes();
 }
 

@@ -47,6 +47,16 @@ CalendarDialog::CalendarDialog(TimetableStore& store, const QStringList& dayCode
     : QDialog(parent), m_ui(std::make_unique<Ui::CalendarDialog>()), m_store(store), m_dialogs(dialogs),
       m_guard(dialogs, QCoreApplication::applicationName()) {
     m_ui->setupUi(this);
+    // The calendar's own month buttons and day table come without a name for a screen reader.
+    const std::pair<const char*, QString> calendarParts[] = {
+        {"qt_calendar_prevmonth", tr("Previous month")},
+        {"qt_calendar_nextmonth", tr("Next month")},
+        {"qt_calendar_calendarview", tr("Days of the month")}};
+    for (const auto& [part, name] : calendarParts) {
+        if (auto* widget = m_ui->calDays->findChild<QWidget*>(QString::fromLatin1(part))) {
+            widget->setAccessibleName(name);
+        }
+    }
 
     QStringList codes{CalendarCodes::kOff};
     for (const QString& code : dayCodes) {

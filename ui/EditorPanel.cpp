@@ -621,6 +621,13 @@ bool EditorPanel::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // Escape in a field brings back that field's value alone; the row's edit stays.
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (binding->editor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {

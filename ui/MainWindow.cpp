@@ -11,6 +11,7 @@
 #include "Errors.h"
 #include "HistoryDialog.h"
 #include "PageAddress.h"
+#include "RecordNavigator.h"
 #include "RecorderPanel.h"
 #include "SettingsPanel.h"
 #include "Speech.h"
@@ -28,9 +29,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
+#include <QShortcut>
 #include <QStyle>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -58,6 +62,10 @@ void stackPicture(QPushButton* button, const QIcon& icon, bool pictureFirst) {
     }
     column->addWidget(pictureFirst ? picture : caption);
     column->addWidget(pictureFirst ? caption : picture);
+    // The caption moves into a label of its own; the button keeps its name for a screen reader.
+    if (button->accessibleName().isEmpty()) {
+        button->setAccessibleName(button->text());
+    }
     button->setText(QString());
     button->setMinimumHeight(column->sizeHint().height());
 }
@@ -96,6 +104,7 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     m_designedWidth = width();
     m_caption = windowTitle();
     m_nextActivityWidth = ui->dbeNextActivity->width();
+    m_topBarSpacing = ui->bbtEXIT->x() - ui->bbtTimer->geometry().right() - 1;
     m_timeRow = {ui->edtLastSession->width(), ui->Label9->x(), ui->dbeNextSesStart->x(),
                  ui->dbeNextSesStart->width(), ui->dbeNextActivity->x()};
     for (QWidget* control :
@@ -120,7 +129,66 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     connect(ui->btnSesStartPos, &QPushButton::clicked, this,
             [this] { m_guard([this] { m_bell.placeCursorAtNow(); }); });
     connect(ui->btnView, &QPushButton::clicked, this, [this] { m_guard([this] { viewBellPopup(); }); });
+    setUpKeyboard();
     connectToBell();
+}
+
+void MainWindow::setUpKeyboard() {
+    // The double-clicks on the form's captions have keys, heard only where the caption is shown.
+    auto* gridKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), ui->Label8);
+    connect(gridKey, &QShortcut::activated, this, [this] { m_guard([this] { m_editor->toggleGrid(); }); });
+    auto* developerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label4);
+    connect(developerKey, &QShortcut::activated, this,
+            [this] { m_guard([this] { toggleDeveloperPanel(); }); });
+    // Keys for the main buttons, where a mnemonic would change their designed captions; the buttons that
+    // Tab passes by, so that it goes from field to field, are reached by their key.
+    const std::pair<QPushButton*, QKeyCombination> buttonKeys[] = {
+        {ui->bbtTimer, Qt::ALT | Qt::Key_E},   {ui->bbtMin, Qt::CTRL | Qt::Key_M},
+        {ui->bbtEXIT, Qt::CTRL | Qt::Key_Q},   {ui->btnCalendar, Qt::ALT | Qt::Key_C},
+        {ui->btnHistory, Qt::ALT | Qt::Key_H}, {ui->BitBtn3, Qt::ALT | Qt::Key_1},
+        {ui->BitBtn9, Qt::ALT | Qt::Key_2},    {ui->BitBtn4, Qt::ALT | Qt::Key_3},
+        {ui->BitBtn5, Qt::ALT | Qt::Key_Up},   {ui->BitBtn7, Qt::ALT | Qt::Key_Down},
+        {ui->bbtOpenWAV, Qt::ALT | Qt::Key_W}, {ui->bbtOpenMP3, Qt::ALT | Qt::Key_P},
+        {ui->BitBtn8, Qt::ALT | Qt::Key_R},    {ui->BitBtn2, Qt::ALT | Qt::Key_S}};
+    for (const auto& [button, keys] : buttonKeys) {
+        // The key takes the focus to its button first, as a click does, so that a field whose value the
+        // store refuses keeps it and the button does not act.
+        auto* shortcut = new QShortcut(QKeySequence(keys), button);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            button->setFocus(Qt::ShortcutFocusReason);
+            if (button->window()->focusWidget() == button) {
+                button->click();
+            }
+        });
+        const QString key = shortcut->key().toString(QKeySequence::NativeText);
+        const QString described = button->accessibleDescription();
+        button->setAccessibleDescription(described.isEmpty() ? tr("Key: %1").arg(key)
+                                                             : tr("%1. Key: %2").arg(described, key));
+    }
+    // The download link is reached by Tab and opened by Enter or Space, as a button is.
+    ui->Label20->setFocusPolicy(Qt::StrongFocus);
+
+    // Tab follows the window from the top bar down: the grid and its buttons, the form as designed, its
+    // navigator, the windows it opens, the settings beside it and the developer panel last.
+    std::vector<QWidget*> order{ui->bbtTimer, ui->bbtEXIT, ui->bbtMin, ui->DBGrid1,
+                                ui->BitBtn5,  ui->BitBtn7, ui->cbDay};
+    for (QWidget* designed = ui->DBComboBox1; designed && designed != ui->cbDay;
+         designed = designed->nextInFocusChain()) {
+        if (designed->focusPolicy() & Qt::TabFocus && ui->pnlEdit->isAncestorOf(designed)) {
+            order.push_back(designed);
+        }
+    }
+    const std::initializer_list<QWidget*> afterCbDay{ui->BitBtn8, ui->bbtOpenWAV, ui->bbtOpenMP3,
+                                                     ui->BitBtn9};
+    order.insert(order.end(), afterCbDay);
+    for (int i = 0; i < RecordNavigator::kButtonCount; ++i) {
+        order.push_back(ui->DBNavigator1->button(static_cast<RecordNavigator::Action>(i)));
+    }
+    order.insert(order.end(), {ui->btnCalendar, ui->btnHistory, ui->bbtStartUp, ui->bbtStartUpOFF, ui->cbHide,
+                               ui->BitBtn2, ui->BitBtn6, ui->Label20, ui->btnView, ui->btnSesStartPos});
+    for (size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -296,12 +364,14 @@ void MainWindow::keepTopBarInView() {
     for (const auto& [control, left] : m_rightOfTopBar) {
         control->move(left + shift, control->y());
     }
-    // The activity gives up its width once the gap before "Edit schedule" is used up.
-    const int gap =
-        m_rightOfTopBar.front().second - ui->dbeNextActivity->geometry().left() - m_nextActivityWidth;
-    ui->dbeNextActivity->resize(
-        std::clamp(m_nextActivityWidth + std::min(0, shift + gap), 0, m_nextActivityWidth),
-        ui->dbeNextActivity->height());
+    // The next session's boxes give up their width once the gap before "Edit schedule" is used up, the
+    // activity first, and stop short of the button by the spacing its neighbours keep.
+    const int end = ui->bbtTimer->x() - m_topBarSpacing;
+    QLineEdit* start = ui->dbeNextSesStart;
+    start->resize(std::clamp(end - start->x(), 0, widthForWholeText(*start, m_timeRow.nextWidth)),
+                  start->height());
+    ui->dbeNextActivity->resize(std::clamp(end - ui->dbeNextActivity->x(), 0, m_nextActivityWidth),
+                                ui->dbeNextActivity->height());
 }
 
 void MainWindow::setProcessFormats() {
@@ -533,6 +603,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         m_guard([this] { toggleDeveloperPanel(); });
         return true;
     }
+    if (watched == ui->Label20 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            m_guard([this] { m_settingsPanel->openDownloadPage(); });
+            return true;
+        }
+    }
     if (watched == ui->Label20 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // A click is a release of the left button over the label that was pressed there.
@@ -590,6 +667,10 @@ void MainWindow::setUpDesktop() {
     m_settingsPanel = new SettingsPanel(*ui, m_bell.store(), m_services.autoStart, m_services.shell,
                                         m_settings, m_programFilePath, m_guard, this);
     m_settingsPanel->setUserAutoStartOnly(!m_bell.folders().isPortable());
+    // The check box's wrapped caption ends above "Save Setting", which the design has reach into it.
+    if (ui->cbHide->geometry().bottom() >= ui->BitBtn2->y()) {
+        ui->cbHide->resize(ui->cbHide->width(), ui->BitBtn2->y() - ui->cbHide->y());
+    }
     m_tray = new TrayController(m_services.tray, this);
     connectClick(ui->bbtMin, [this] { minimize(); });
     connectClick(ui->bbtEXIT, [this] { exitBell(); });

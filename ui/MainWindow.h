@@ -103,6 +103,8 @@ private:
     };
     void setUpEditMode();
     void setUpDesktop();
+    // Keys for what the mouse does, and a tab order that follows the window.
+    void setUpKeyboard();
     // Connects a button's click to its handler, run through the guard.
     void connectClick(QPushButton* button, std::function<void()> handler);
     // The window at that height inside the screen's available area, at its place where it fits.
@@ -175,6 +177,8 @@ private:
     // The top bar's controls that keep their distance from its right edge, at their designed left edges.
     std::vector<std::pair<QWidget*, int>> m_rightOfTopBar;
     int m_nextActivityWidth = 0;
+    // The space between the top bar's buttons, which the boxes before them keep as well.
+    int m_topBarSpacing = 0;
     // The top bar's times as designed: each box grows to show its whole time, what follows moves right.
     struct TimeRow {
         int lastWidth, nextLabelLeft, nextLeft, nextWidth, activityLeft;

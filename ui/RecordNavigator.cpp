@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -76,6 +77,58 @@ QIcon glyph(RecordNavigator::Action which) {
 
 } // namespace
 
+QList<QKeySequence> RecordNavigator::actionKeys(Action action) {
+    switch (action) {
+    case Action::First:
+        return {QKeySequence(Qt::CTRL | Qt::Key_Home)};
+    case Action::Prior:
+        return {QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
+    case Action::Next:
+        return {QKeySequence(Qt::CTRL | Qt::Key_PageDown)};
+    case Action::Last:
+        return {QKeySequence(Qt::CTRL | Qt::Key_End)};
+    case Action::Insert:
+        return {QKeySequence(Qt::Key_Insert)};
+    case Action::Delete:
+        return {QKeySequence(Qt::CTRL | Qt::Key_Delete)};
+    case Action::Edit:
+        return {QKeySequence(Qt::Key_F2)};
+    case Action::Post:
+        return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+    case Action::Cancel:
+        return {QKeySequence(Qt::Key_Escape)};
+    case Action::Refresh:
+        return {QKeySequence(Qt::Key_F5)};
+    }
+    return {};
+}
+
+QString RecordNavigator::actionName(Action action) {
+    switch (action) {
+    case Action::First:
+        return tr("First record");
+    case Action::Prior:
+        return tr("Prior record");
+    case Action::Next:
+        return tr("Next record");
+    case Action::Last:
+        return tr("Last record");
+    case Action::Insert:
+        return tr("Insert record");
+    case Action::Delete:
+        return tr("Delete record");
+    case Action::Edit:
+        return tr("Edit record");
+    case Action::Post:
+        return tr("Post edit");
+    case Action::Cancel:
+        return tr("Cancel edit");
+    case Action::Refresh:
+        return tr("Refresh data");
+    }
+    return QString();
+}
+
 RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +138,17 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(kNames[i]));
         button->setIcon(glyph(action));
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(actionName(action));
+        const QList<QKeySequence> keys = actionKeys(action);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(actionName(action),
+                                                         keys.front().toString(QKeySequence::NativeText)));
+        // Reached by Tab, never by a click: a click leaves the focus in the control being typed into.
+        button->setFocusPolicy(Qt::TabFocus);
+        // Heard only while the navigator is shown; a disabled button's click does nothing.
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, action] { Q_EMIT triggered(action); });
         row->addWidget(button);

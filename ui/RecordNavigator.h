@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -7,7 +9,8 @@
 class QToolButton;
 
 // The record navigator of the editing form: ten buttons that move through the rows and edit them.
-// They take no focus, so the control being typed into keeps it and hands its text over first.
+// A click takes no focus, so the control being typed into keeps it and hands its text over first; Tab
+// reaches them, and each has a key that works anywhere in the window while the navigator is shown.
 class RecordNavigator : public QWidget {
     Q_OBJECT
 
@@ -16,6 +19,11 @@ public:
     static constexpr int kButtonCount = 10;
 
     explicit RecordNavigator(QWidget* parent = nullptr);
+
+    // What the button of that action does, as a screen reader says it.
+    static QString actionName(Action action);
+    // The keys of that action, the first the one its tool tip shows.
+    static QList<QKeySequence> actionKeys(Action action);
 
     QToolButton* button(Action action) const { return m_buttons[static_cast<size_t>(action)]; }
     void enableAction(Action action, bool enabled);

@@ -266,10 +266,29 @@ QVariant TimetableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         return fieldText(index.row(), index.column());
     }
+    if (role == Qt::AccessibleTextRole) {
+        // A screen reader says the day's name, not its three-letter code; a code of one's own stays.
+        const QString text = fieldText(index.row(), index.column());
+        if (index.column() == Day) {
+            const qsizetype day = StoreSchema::kDayCodes.indexOf(text.trimmed().toUpper());
+            const QString names[] = {tr("Sunday"),   tr("Monday"), tr("Tuesday"), tr("Wednesday"),
+                                     tr("Thursday"), tr("Friday"), tr("Saturday")};
+            return day < 0 ? text : names[day];
+        }
+        return text;
+    }
     return {};
 }
 
 QVariant TimetableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < ColumnCount) {
+        // The columns are shown by their stored names; a screen reader says what they hold.
+        const QString names[ColumnCount] = {
+            tr("Day"),          tr("Session start"), tr("Session stop"),  tr("Activity"), tr("Opening tone"),
+            tr("Closing tone"), tr("Media type"),    tr("Text to speak"), tr("WAV file"), tr("MP3 file")};
+        return names[section];
+    }
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }

@@ -149,7 +149,8 @@ TEST_F(EditModeTest, EditingFormIsAsDesigned) {
         if (i > 0) {
             EXPECT_LT(navigator->button(Nav(i - 1))->x(), navigator->button(Nav(i))->x()) << i;
         }
-        EXPECT_EQ(navigator->button(Nav(i))->focusPolicy(), Qt::NoFocus) << i;
+        EXPECT_EQ(navigator->button(Nav(i))->focusPolicy(), Qt::TabFocus)
+            << i << " a click leaves the focus where it is";
     }
 
     // The tab order of the form, as Tab walks it with the row in edit state.
@@ -164,7 +165,11 @@ TEST_F(EditModeTest, EditingFormIsAsDesigned) {
     EXPECT_EQ(walked, QStringList({str("DBComboBox1"), str("dbeSesStart"), str("dbeSesStop"),
                                    str("dbeActivity"), str("dbcTone1"), str("dbrMEDIA"), str("dbeTXT"),
                                    str("dbeWAV"), str("dbeMP3"), str("dbcTone2"), str("bbtStartRec"),
-                                   str("edtFileName"), str("BitBtn1"), str("cbDay"), str("BitBtn8")}));
+                                   str("edtFileName"), str("BitBtn1"), str("BitBtn8"), str("bbtOpenWAV")}));
+    // The day filter on the form's top line comes before the form.
+    child("cbDay")->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), child("DBComboBox1"));
     EXPECT_TRUE(h.dialogs.records().isEmpty());
 }
 
