@@ -53,6 +53,38 @@
         <source>Teks berjalan, misal: Snack Time! dan lain-lain.</source>
         <translation>Teks berjalan, misal: Snack Time! dan lain-lain.</translation>
     </message>
+    <message>
+        <source>Traffic light</source>
+        <translation>Lampu lalu lintas</translation>
+    </message>
+    <message>
+        <source>Session started</source>
+        <translation>Sesi dimulai</translation>
+    </message>
+    <message>
+        <source>Next activity</source>
+        <translation>Kegiatan berikutnya</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maksimalkan</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Tutup</translation>
+    </message>
+    <message>
+        <source>Marquee text</source>
+        <translation>Teks berjalan</translation>
+    </message>
+    <message>
+        <source>Last activity</source>
+        <translation>Kegiatan terakhir</translation>
+    </message>
+    <message>
+        <source>Now: %1 %2; next: %3 %4</source>
+        <translation>Sekarang: %1 %2; berikutnya: %3 %4</translation>
+    </message>
 </context>
 <context>
     <name>CalendarDialog</name>
@@ -129,6 +161,22 @@
 Mark the dates with it anyway?</source>
         <translation>%1.
 Tetap tandai tanggal itu dengannya?</translation>
+    </message>
+    <message>
+        <source>Marked dates of the month shown</source>
+        <translation>Tanggal bertanda pada bulan yang ditampilkan</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Bulan sebelumnya</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Bulan berikutnya</translation>
+    </message>
+    <message>
+        <source>Days of the month</source>
+        <translation>Hari-hari dalam bulan</translation>
     </message>
 </context>
 <context>
@@ -508,6 +556,10 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
         <source>%1 records</source>
         <translation>%1 catatan</translation>
     </message>
+    <message>
+        <source>Ring history</source>
+        <translation>Riwayat bel</translation>
+    </message>
 </context>
 <context>
     <name>HistoryModel</name>
@@ -746,6 +798,86 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
         <source>No more activity for this day, you may close this program if you want.</source>
         <translation>Tidak ada lagi kegiatan hari ini, Anda boleh menutup program ini jika mau.</translation>
     </message>
+    <message>
+        <source>Next activity</source>
+        <translation>Kegiatan berikutnya</translation>
+    </message>
+    <message>
+        <source>Switches between watching the timetable and editing it</source>
+        <translation>Beralih antara memantau jadwal dan mengubahnya</translation>
+    </message>
+    <message>
+        <source>Ends the bell; nothing rings until the program is started again</source>
+        <translation>Menghentikan bel; tidak ada yang berbunyi sampai program dijalankan lagi</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Jam</translation>
+    </message>
+    <message>
+        <source>Hides the window; the bell goes on ringing from the tray</source>
+        <translation>Menyembunyikan jendela; bel tetap berbunyi dari baki sistem</translation>
+    </message>
+    <message>
+        <source>Timetable</source>
+        <translation>Jadwal</translation>
+    </message>
+    <message>
+        <source>Double-click or press Ctrl+G to show or hide the timetable grid</source>
+        <translation>Klik dua kali atau tekan Ctrl+G untuk menampilkan atau menyembunyikan tabel jadwal</translation>
+    </message>
+    <message>
+        <source>File name extension</source>
+        <translation>Ekstensi nama berkas</translation>
+    </message>
+    <message>
+        <source>Recording progress</source>
+        <translation>Kemajuan perekaman</translation>
+    </message>
+    <message>
+        <source>Input level</source>
+        <translation>Tingkat masukan</translation>
+    </message>
+    <message>
+        <source>Double-click or press Ctrl+Shift+D to show or hide the developer panel</source>
+        <translation>Klik dua kali atau tekan Ctrl+Shift+D untuk menampilkan atau menyembunyikan panel pengembang</translation>
+    </message>
+    <message>
+        <source>Opens the donation form in the web browser</source>
+        <translation>Membuka formulir donasi di peramban web</translation>
+    </message>
+    <message>
+        <source>Donate</source>
+        <translation>Donasi</translation>
+    </message>
+    <message>
+        <source>A link: press Enter or Space to open the download page</source>
+        <translation>Tautan: tekan Enter atau Spasi untuk membuka halaman unduhan</translation>
+    </message>
+    <message>
+        <source>Shows the bell popup</source>
+        <translation>Menampilkan jendela sembul bel</translation>
+    </message>
+    <message>
+        <source>Moves the bell to the session due next from now</source>
+        <translation>Memindahkan bel ke sesi berikutnya mulai sekarang</translation>
+    </message>
+    <message>
+        <source>Last activity</source>
+        <translation>Kegiatan terakhir</translation>
+    </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>Tombol: %1</translation>
+    </message>
+    <message>
+        <source>%1. Key: %2</source>
+        <translation>%1. Tombol: %2</translation>
+    </message>
 </context>
 <context>
     <name>MarkedDaysModel</name>
@@ -764,6 +896,49 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
     <message>
         <source>Note</source>
         <translation>Catatan</translation>
+    </message>
+</context>
+<context>
+    <name>RecordNavigator</name>
+    <message>
+        <source>First record</source>
+        <translation>Catatan pertama</translation>
+    </message>
+    <message>
+        <source>Prior record</source>
+        <translation>Catatan sebelumnya</translation>
+    </message>
+    <message>
+        <source>Next record</source>
+        <translation>Catatan berikutnya</translation>
+    </message>
+    <message>
+        <source>Last record</source>
+        <translation>Catatan terakhir</translation>
+    </message>
+    <message>
+        <source>Insert record</source>
+        <translation>Sisipkan catatan</translation>
+    </message>
+    <message>
+        <source>Delete record</source>
+        <translation>Hapus catatan</translation>
+    </message>
+    <message>
+        <source>Edit record</source>
+        <translation>Ubah catatan</translation>
+    </message>
+    <message>
+        <source>Post edit</source>
+        <translation>Simpan perubahan</translation>
+    </message>
+    <message>
+        <source>Cancel edit</source>
+        <translation>Batalkan perubahan</translation>
+    </message>
+    <message>
+        <source>Refresh data</source>
+        <translation>Muat ulang data</translation>
     </message>
 </context>
 <context>
@@ -809,6 +984,74 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
     <message>
         <source>Dataset not in edit or insert mode</source>
         <translation>Set data tidak dalam mode sunting atau sisip</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Minggu</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Senin</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Selasa</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Rabu</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Kamis</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Jumat</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Sabtu</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Hari</translation>
+    </message>
+    <message>
+        <source>Session start</source>
+        <translation>Mulai sesi</translation>
+    </message>
+    <message>
+        <source>Session stop</source>
+        <translation>Akhir sesi</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Kegiatan</translation>
+    </message>
+    <message>
+        <source>Opening tone</source>
+        <translation>Nada pembuka</translation>
+    </message>
+    <message>
+        <source>Closing tone</source>
+        <translation>Nada penutup</translation>
+    </message>
+    <message>
+        <source>Media type</source>
+        <translation>Jenis media</translation>
+    </message>
+    <message>
+        <source>Text to speak</source>
+        <translation>Teks untuk diucapkan</translation>
+    </message>
+    <message>
+        <source>WAV file</source>
+        <translation>Berkas WAV</translation>
+    </message>
+    <message>
+        <source>MP3 file</source>
+        <translation>Berkas MP3</translation>
     </message>
 </context>
 <context>

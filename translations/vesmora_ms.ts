@@ -53,6 +53,38 @@
         <source>Teks berjalan, misal: Snack Time! dan lain-lain.</source>
         <translation>Teks bergerak, contohnya: Waktu Rehat! dan sebagainya.</translation>
     </message>
+    <message>
+        <source>Traffic light</source>
+        <translation>Lampu isyarat</translation>
+    </message>
+    <message>
+        <source>Session started</source>
+        <translation>Sesi bermula</translation>
+    </message>
+    <message>
+        <source>Next activity</source>
+        <translation>Aktiviti seterusnya</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maksimumkan</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Tutup</translation>
+    </message>
+    <message>
+        <source>Marquee text</source>
+        <translation>Teks bergerak</translation>
+    </message>
+    <message>
+        <source>Last activity</source>
+        <translation>Aktiviti terakhir</translation>
+    </message>
+    <message>
+        <source>Now: %1 %2; next: %3 %4</source>
+        <translation>Sekarang: %1 %2; seterusnya: %3 %4</translation>
+    </message>
 </context>
 <context>
     <name>CalendarDialog</name>
@@ -129,6 +161,22 @@
 Mark the dates with it anyway?</source>
         <translation>%1.
 Tandakan juga tarikh itu dengannya?</translation>
+    </message>
+    <message>
+        <source>Marked dates of the month shown</source>
+        <translation>Tarikh bertanda bagi bulan yang dipaparkan</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Bulan sebelumnya</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Bulan berikutnya</translation>
+    </message>
+    <message>
+        <source>Days of the month</source>
+        <translation>Hari-hari dalam bulan</translation>
     </message>
 </context>
 <context>
@@ -508,6 +556,10 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
         <source>%1 records</source>
         <translation>%1 rekod</translation>
     </message>
+    <message>
+        <source>Ring history</source>
+        <translation>Sejarah loceng</translation>
+    </message>
 </context>
 <context>
     <name>HistoryModel</name>
@@ -746,6 +798,86 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
         <source>No more activity for this day, you may close this program if you want.</source>
         <translation>Tiada lagi aktiviti untuk hari ini, anda boleh menutup program ini jika mahu.</translation>
     </message>
+    <message>
+        <source>Next activity</source>
+        <translation>Aktiviti seterusnya</translation>
+    </message>
+    <message>
+        <source>Switches between watching the timetable and editing it</source>
+        <translation>Bertukar antara memantau jadual waktu dan menyuntingnya</translation>
+    </message>
+    <message>
+        <source>Ends the bell; nothing rings until the program is started again</source>
+        <translation>Menamatkan loceng; tiada apa berbunyi sehingga program dimulakan semula</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Jam</translation>
+    </message>
+    <message>
+        <source>Hides the window; the bell goes on ringing from the tray</source>
+        <translation>Menyembunyikan tetingkap; loceng terus berbunyi dari dulang sistem</translation>
+    </message>
+    <message>
+        <source>Timetable</source>
+        <translation>Jadual waktu</translation>
+    </message>
+    <message>
+        <source>Double-click or press Ctrl+G to show or hide the timetable grid</source>
+        <translation>Klik dua kali atau tekan Ctrl+G untuk memaparkan atau menyembunyikan grid jadual waktu</translation>
+    </message>
+    <message>
+        <source>File name extension</source>
+        <translation>Sambungan nama fail</translation>
+    </message>
+    <message>
+        <source>Recording progress</source>
+        <translation>Kemajuan rakaman</translation>
+    </message>
+    <message>
+        <source>Input level</source>
+        <translation>Aras input</translation>
+    </message>
+    <message>
+        <source>Double-click or press Ctrl+Shift+D to show or hide the developer panel</source>
+        <translation>Klik dua kali atau tekan Ctrl+Shift+D untuk memaparkan atau menyembunyikan panel pembangun</translation>
+    </message>
+    <message>
+        <source>Opens the donation form in the web browser</source>
+        <translation>Membuka borang derma dalam pelayar web</translation>
+    </message>
+    <message>
+        <source>Donate</source>
+        <translation>Derma</translation>
+    </message>
+    <message>
+        <source>A link: press Enter or Space to open the download page</source>
+        <translation>Pautan: tekan Enter atau Space untuk membuka halaman muat turun</translation>
+    </message>
+    <message>
+        <source>Shows the bell popup</source>
+        <translation>Memaparkan tetingkap timbul loceng</translation>
+    </message>
+    <message>
+        <source>Moves the bell to the session due next from now</source>
+        <translation>Mengalihkan loceng ke sesi yang tiba seterusnya dari sekarang</translation>
+    </message>
+    <message>
+        <source>Last activity</source>
+        <translation>Aktiviti terakhir</translation>
+    </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>Kekunci: %1</translation>
+    </message>
+    <message>
+        <source>%1. Key: %2</source>
+        <translation>%1. Kekunci: %2</translation>
+    </message>
 </context>
 <context>
     <name>MarkedDaysModel</name>
@@ -764,6 +896,49 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
     <message>
         <source>Note</source>
         <translation>Catatan</translation>
+    </message>
+</context>
+<context>
+    <name>RecordNavigator</name>
+    <message>
+        <source>First record</source>
+        <translation>Rekod pertama</translation>
+    </message>
+    <message>
+        <source>Prior record</source>
+        <translation>Rekod sebelumnya</translation>
+    </message>
+    <message>
+        <source>Next record</source>
+        <translation>Rekod berikutnya</translation>
+    </message>
+    <message>
+        <source>Last record</source>
+        <translation>Rekod terakhir</translation>
+    </message>
+    <message>
+        <source>Insert record</source>
+        <translation>Sisip rekod</translation>
+    </message>
+    <message>
+        <source>Delete record</source>
+        <translation>Padam rekod</translation>
+    </message>
+    <message>
+        <source>Edit record</source>
+        <translation>Sunting rekod</translation>
+    </message>
+    <message>
+        <source>Post edit</source>
+        <translation>Simpan suntingan</translation>
+    </message>
+    <message>
+        <source>Cancel edit</source>
+        <translation>Batal suntingan</translation>
+    </message>
+    <message>
+        <source>Refresh data</source>
+        <translation>Muat semula data</translation>
     </message>
 </context>
 <context>
@@ -809,6 +984,74 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
     <message>
         <source>Dataset not in edit or insert mode</source>
         <translation>Set data tidak dalam mod sunting atau sisip</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Ahad</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Isnin</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Selasa</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Rabu</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Khamis</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Jumaat</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Sabtu</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Hari</translation>
+    </message>
+    <message>
+        <source>Session start</source>
+        <translation>Mula sesi</translation>
+    </message>
+    <message>
+        <source>Session stop</source>
+        <translation>Tamat sesi</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Aktiviti</translation>
+    </message>
+    <message>
+        <source>Opening tone</source>
+        <translation>Nada pembuka</translation>
+    </message>
+    <message>
+        <source>Closing tone</source>
+        <translation>Nada penutup</translation>
+    </message>
+    <message>
+        <source>Media type</source>
+        <translation>Jenis media</translation>
+    </message>
+    <message>
+        <source>Text to speak</source>
+        <translation>Teks untuk disebut</translation>
+    </message>
+    <message>
+        <source>WAV file</source>
+        <translation>Fail WAV</translation>
+    </message>
+    <message>
+        <source>MP3 file</source>
+        <translation>Fail MP3</translation>
     </message>
 </context>
 <context>
