@@ -45,6 +45,8 @@ expected_files=(
     usr/share/vesmora/vesmora.svg usr/share/vesmora/vesmora.png
     usr/share/vesmora/pages/about.html usr/share/vesmora/pages/about-mirror.html
     usr/share/vesmora/pages/second.html usr/share/vesmora/pages/today.html
+    usr/share/vesmora/pages/about.ms.html usr/share/vesmora/pages/about.id.html
+    usr/share/vesmora/pages/today.ms.html usr/share/vesmora/pages/today.id.html
     usr/share/vesmora/pages/download.html usr/share/vesmora/pages/style.css
     usr/share/vesmora/translations/vesmora_ms.qm usr/share/vesmora/translations/vesmora_id.qm
     usr/share/applications/example.vesmora.Vesmora.desktop
