@@ -231,8 +231,10 @@ TEST_F(RingTest, Mp3AnnouncementIsStillHeardUnderTheClosingTone) {
     const std::vector<double> heard = capture->samplesSince(before);
     media.close();
 
-    // The five seconds' wait, then the closing tone's second, then the popup.
-    ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 6)) << "the ring did not wait for the file";
+    // The five seconds' wait, then the closing tone's second, then the popup; the monitor's capture trails
+    // the sound by its latency (some milliseconds on a busy machine), and a ring that did not wait is seconds
+    // short.
+    ASSERT_GT(heard.size(), static_cast<std::size_t>(rate * 11 / 2)) << "the ring did not wait for the file";
     const auto alone = std::span<const double>(heard).subspan(rate, rate * 3);
     EXPECT_GT(powerShare(alone, 523.25, rate), 0.9) << "the MP3 was not heard through its wait";
     const auto underTone = std::span<const double>(heard).last(rate * 9 / 10).first(rate / 2);
