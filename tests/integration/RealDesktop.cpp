@@ -128,7 +128,7 @@ void RealDesktopTest::SetUp() {
     for (const char* name :
          {"vesmora", "vesmora-page", "DoorBell1.wav", "DoorBell2.wav", "BelSekolah.wav", "notify.wav",
           "HandBell1.wav", "HandBell2.wav", "pages/about.html", "pages/about-mirror.html",
-          "pages/second.html", "pages/today.html", "pages/style.css"}) {
+          "pages/second.html", "pages/today.html", "pages/today.js", "pages/style.css"}) {
         QDir().mkpath(QFileInfo(m_dir.filePath(str(name))).absolutePath());
         ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + str(name), m_dir.filePath(str(name)))) << name;
     }

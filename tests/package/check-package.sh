@@ -44,7 +44,7 @@ expected_files=(
     usr/share/vesmora/assembly.wav usr/share/vesmora/lunch.mp3
     usr/share/vesmora/vesmora.svg usr/share/vesmora/vesmora.png
     usr/share/vesmora/pages/about.html usr/share/vesmora/pages/about-mirror.html
-    usr/share/vesmora/pages/second.html usr/share/vesmora/pages/today.html
+    usr/share/vesmora/pages/second.html usr/share/vesmora/pages/today.html usr/share/vesmora/pages/today.js
     usr/share/vesmora/pages/about.ms.html usr/share/vesmora/pages/about.id.html
     usr/share/vesmora/pages/today.ms.html usr/share/vesmora/pages/today.id.html
     usr/share/vesmora/pages/download.html usr/share/vesmora/pages/style.css
