@@ -3,10 +3,19 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
+#include <atomic>
+
+namespace {
+
+std::atomic<int> programTranslations{0};
+
+} // namespace
+
 Translations::Translations(const QLocale& locale, const QStringList& folders) {
     for (const QString& folder : folders) {
         if (m_program.load(locale, QStringLiteral("vesmora"), QStringLiteral("_"), folder)) {
             m_programLoaded = QCoreApplication::installTranslator(&m_program);
+            programTranslations += m_programLoaded ? 1 : 0;
             break;
         }
     }
@@ -21,6 +30,7 @@ Translations::~Translations() {
     }
     if (m_programLoaded) {
         QCoreApplication::removeTranslator(&m_program);
+        --programTranslations;
     }
 }
 
@@ -31,4 +41,8 @@ QStringList Translations::foldersOf(const QString& programFolder, const QString&
         folders << shared;
     }
     return folders;
+}
+
+bool Translations::isProgramTranslated() {
+    return programTranslations > 0;
 }

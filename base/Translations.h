@@ -18,6 +18,9 @@ public:
     // Whether the program's own texts are translated.
     bool isTranslated() const { return m_programLoaded; }
 
+    // Whether a translation of the program's own texts is in use, loaded by any Translations alive.
+    static bool isProgramTranslated();
+
     // Where a program in programFolder looks: its own translations/ folder (a portable folder or the build
     // tree), then the installed shared folder.
     static QStringList foldersOf(const QString& programFolder, const QString& sharedFolder);

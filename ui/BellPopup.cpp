@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Text.h"
+#include "TextFit.h"
 #include "WebView.h"
 #include "WholeText.h"
 #include "WindowPlacement.h"
@@ -59,6 +60,9 @@ BellPopup::BellPopup(Clock& clock, WebViewFactory& web, BellPages pages, const H
         QFont big = bold->font();
         big.setPixelSize(19);
         bold->setFont(big);
+    }
+    if (textfit::isTranslated()) {
+        textfit::fitRow({m_ui->Label2, m_ui->edtNextSession, m_ui->edtNextActivity}, m_ui->edtNextActivity);
     }
     // The left panel is as wide as its box needs; the next session's panel takes the width left.
     const int lastWidth = m_ui->edtLastSession->width();

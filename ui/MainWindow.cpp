@@ -17,6 +17,7 @@
 #include "Speech.h"
 #include "StoreSchema.h"
 #include "Text.h"
+#include "TextFit.h"
 #include "TrayController.h"
 #include "WholeText.h"
 #include "WindowPlacement.h"
@@ -100,6 +101,16 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
             label->setGeometry(std::max(0, place.right() + 1 - needed), place.y(), needed, place.height());
         }
     }
+    ui->bbtTimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->bbtEXIT->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->bbtMin->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    // The check box's wrapped caption ends above "Save Setting", which the design has reach into it.
+    if (ui->cbHide->geometry().bottom() >= ui->BitBtn2->y()) {
+        ui->cbHide->resize(ui->cbHide->width(), ui->BitBtn2->y() - ui->cbHide->y());
+    }
+    if (textfit::isTranslated()) {
+        fitTranslatedFrame();
+    }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     m_designedWidth = width();
     m_caption = windowTitle();
@@ -107,15 +118,10 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
     m_topBarSpacing = ui->bbtEXIT->x() - ui->bbtTimer->geometry().right() - 1;
     m_timeRow = {ui->edtLastSession->width(), ui->Label9->x(), ui->dbeNextSesStart->x(),
                  ui->dbeNextSesStart->width(), ui->dbeNextActivity->x()};
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui->bbtTimer, ui->bbtEXIT, ui->edtTrigger, ui->bbtMin}) {
-        m_rightOfTopBar.emplace_back(control, control->x());
-    }
+    placeRightOfTopBar();
     move(189, 106); // the designed place; the design file only sizes a top-level window
     ui->pnlDevelop->raise();
-    ui->bbtTimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    ui->bbtEXIT->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    ui->bbtMin->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    m_developerPanelLeft = ui->pnlDevelop->x();
 
     setUpEditMode();
     setUpDesktop();
@@ -361,8 +367,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::keepTopBarInView() {
     const int shift = std::min(0, width() - m_designedWidth);
-    for (const auto& [control, left] : m_rightOfTopBar) {
-        control->move(left + shift, control->y());
+    for (const TopBarPlace& place : m_rightOfTopBar) {
+        place.control->setGeometry(
+            (m_bell.isWatching() ? place.watching : place.editing).translated(shift, 0));
     }
     // The next session's boxes give up their width once the gap before "Edit schedule" is used up, the
     // activity first, and stop short of the button by the spacing its neighbours keep.
@@ -569,6 +576,9 @@ void MainWindow::setUpEditMode() {
     for (QPushButton* picker : {ui->bbtOpenWAV, ui->bbtOpenMP3}) {
         picker->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     }
+    if (textfit::isTranslated()) {
+        fitTranslatedForm();
+    }
 
     connectClick(ui->bbtTimer, [this] { toggleEditMode(); });
     connectClick(ui->btnCalendar, [this] { openCalendar(); });
@@ -585,6 +595,81 @@ void MainWindow::setUpEditMode() {
     connectClick(ui->BitBtn1, [this] { m_recorder->hidePanel(); });
     connectClick(ui->bbtStartRec, [this] { m_recorder->startRecording(); });
     connectClick(ui->bbtStopRec, [this] { m_recorder->stopRecording(); });
+}
+
+void MainWindow::placeRightOfTopBar() {
+    m_rightOfTopBar.clear();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui->bbtTimer, ui->bbtEXIT, ui->edtTrigger, ui->bbtMin}) {
+        m_rightOfTopBar.push_back({control, control->geometry(), control->geometry()});
+    }
+    if (!textfit::isTranslated()) {
+        return;
+    }
+    // A longer caption grows the timer button to its left. Editing, when its caption needs more room,
+    // the button and the clock first move into the places of "Exit" and "Minimize", hidden then.
+    TopBarPlace& timer = m_rightOfTopBar[0];
+    TopBarPlace& clock = m_rightOfTopBar[2];
+    const TopBarPlace& minimize = m_rightOfTopBar[3];
+    const auto grown = [this](QRect place, const QString& caption) {
+        const int grow = textfit::neededWidth(*ui->bbtTimer, caption) - place.width();
+        return grow > 0 ? place.adjusted(-grow, 0, 0, 0) : place;
+    };
+    const QRect designed = timer.watching;
+    timer.watching = grown(designed, watchCaption());
+    if (grown(designed, editCaption()) != designed) {
+        clock.editing.moveRight(minimize.watching.right());
+        QRect room = designed;
+        room.setRight(clock.editing.left() - 1 - m_topBarSpacing);
+        timer.editing = grown(room, editCaption());
+    }
+}
+
+void MainWindow::fitTranslatedFrame() {
+    using namespace textfit;
+    fitRow({ui->Label2, ui->edtLastSession, ui->Label9, ui->dbeNextSesStart, ui->dbeNextActivity},
+           ui->dbeNextActivity);
+    // The setting column's captions widen it, and the window with it: the grid and the form keep their
+    // width.
+    ui->Panel6->layout()->activate(); // places the link's label, which wraps at the width it is given
+    const int wider = shortfall(
+        {ui->Label4, ui->bbtStartUp, ui->bbtStartUpOFF, ui->cbHide, ui->BitBtn2, ui->BitBtn6, ui->Label20});
+    if (wider > 0) {
+        widen(*ui->Panel2, wider);
+        resize(width() + wider, height());
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{ui->bbtTimer, ui->bbtEXIT, ui->edtTrigger, ui->bbtMin}) {
+            control->move(control->x() + wider, control->y());
+        }
+    }
+}
+
+void MainWindow::fitTranslatedForm() {
+    using namespace textfit;
+    // The grid gives the arrows' column the width their captions need.
+    int arrows = 0;
+    for (const QPushButton* arrow : {ui->BitBtn5, ui->BitBtn7}) {
+        arrows = std::max(arrows, arrow->layout()->minimumSize().width());
+    }
+    widen(*ui->pnlUpDown, arrows - ui->pnlUpDown->width());
+    fitRow({ui->Label8, ui->Label18, ui->lblFilter, ui->Label6, ui->cbDay});
+    fitRow({ui->Label5, ui->DBComboBox1});
+    fitRow({ui->Label10, ui->dbeSesStart, ui->Label1});
+    fitRow({ui->Label3, ui->dbeSesStop});
+    fitRow({ui->Label7, ui->dbeActivity});
+    fitRow({ui->Label14, ui->dbcTone1, ui->BitBtn3});
+    fitRow({ui->Label15, ui->dbrMEDIA});
+    // The speech's box gives way, so that its "Try" stays inside the frame around the media.
+    fitRow({ui->Label12, ui->dbeTXT, ui->BitBtn9}, ui->dbeTXT);
+    fitRow({ui->Label11, ui->dbeWAV, ui->bbtOpenWAV, ui->BitBtn8});
+    fitRow({ui->Label16, ui->dbeMP3, ui->bbtOpenMP3});
+    fitRow({ui->Label17, ui->dbcTone2, ui->BitBtn4});
+    fitRow({ui->Label13, ui->DBNavigator1, ui->btnCalendar, ui->btnHistory});
+    fitRow({ui->Label19, ui->edtFileName, ui->Edit1}, ui->edtFileName);
+    fitRow({ui->bbtStartRec, ui->BitBtn1});
+    fitRow({ui->bbtStopRec, ui->BitBtn1});
+    holdControls(*ui->pnlRecord, 1);
+    holdControls(*ui->pnlEdit, 4);
 }
 
 void MainWindow::connectClick(QPushButton* button, std::function<void()> handler) {
@@ -637,6 +722,7 @@ void MainWindow::toggleEditMode() {
         ui->bbtEXIT->hide();
         ui->bbtMin->hide();
         ui->bbtTimer->setText(editCaption());
+        keepTopBarInView();
         return;
     }
     // The row being edited is written before anything else changes, so that a row the store
@@ -653,6 +739,7 @@ void MainWindow::toggleEditMode() {
     ui->bbtEXIT->show();
     ui->bbtMin->show();
     ui->bbtTimer->setText(watchCaption());
+    keepTopBarInView();
     restFocusOnAButton();
 }
 
@@ -667,10 +754,6 @@ void MainWindow::setUpDesktop() {
     m_settingsPanel = new SettingsPanel(*ui, m_bell.store(), m_services.autoStart, m_services.shell,
                                         m_settings, m_programFilePath, m_guard, this);
     m_settingsPanel->setUserAutoStartOnly(!m_bell.folders().isPortable());
-    // The check box's wrapped caption ends above "Save Setting", which the design has reach into it.
-    if (ui->cbHide->geometry().bottom() >= ui->BitBtn2->y()) {
-        ui->cbHide->resize(ui->cbHide->width(), ui->BitBtn2->y() - ui->cbHide->y());
-    }
     m_tray = new TrayController(m_services.tray, this);
     connectClick(ui->bbtMin, [this] { minimize(); });
     connectClick(ui->bbtEXIT, [this] { exitBell(); });
@@ -731,5 +814,8 @@ void MainWindow::writePendingChange() {
 }
 
 void MainWindow::toggleDeveloperPanel() {
-    ui->pnlDevelop->setVisible(ui->pnlDevelop->isHidden());
+    QWidget* panel = ui->pnlDevelop;
+    panel->setVisible(panel->isHidden());
+    // On a screen narrower than the window's design the panel moves left to stay whole.
+    panel->move(std::max(0, std::min(m_developerPanelLeft, width() - panel->width())), panel->y());
 }

@@ -105,6 +105,10 @@ private:
     void setUpDesktop();
     // Keys for what the mouse does, and a tab order that follows the window.
     void setUpKeyboard();
+    // Room for a translation's longer texts: the window's frame and settings, and the editing form.
+    void fitTranslatedFrame();
+    void placeRightOfTopBar();
+    void fitTranslatedForm();
     // Connects a button's click to its handler, run through the guard.
     void connectClick(QPushButton* button, std::function<void()> handler);
     // The window at that height inside the screen's available area, at its place where it fits.
@@ -175,7 +179,14 @@ private:
     // The frame the window was last placed with; the window manager's frame comes once it is mapped.
     QMargins m_placedFrame;
     // The top bar's controls that keep their distance from its right edge, at their designed left edges.
-    std::vector<std::pair<QWidget*, int>> m_rightOfTopBar;
+    // The controls at the right of the top bar, where they stand watching and editing.
+    struct TopBarPlace {
+        QWidget* control;
+        QRect watching;
+        QRect editing;
+    };
+    std::vector<TopBarPlace> m_rightOfTopBar;
+    int m_developerPanelLeft = 0;
     int m_nextActivityWidth = 0;
     // The space between the top bar's buttons, which the boxes before them keep as well.
     int m_topBarSpacing = 0;

@@ -1,3 +1,4 @@
+#include "LayoutFaults.h"
 #include "MainWindowHarness.h"
 #include "WindowControls.h"
 
@@ -37,33 +38,6 @@ QString str(const char* text) {
 QString accessibleText(QWidget* widget, QAccessible::Text which) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(which) : QString();
-}
-
-// A label that names a field is heard as that field's name, not on its own.
-bool isCaption(const QLabel* label) {
-    return label->buddy() != nullptr;
-}
-
-// A part of a control that the control itself names: a combo box's or date box's line, a view's header, the
-// picture and caption stacked inside a button.
-bool isPartOfAControl(const QWidget* widget) {
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractSpinBox*>(up) ||
-            qobject_cast<const QAbstractButton*>(up)) {
-            return true;
-        }
-    }
-    return qobject_cast<const QHeaderView*>(widget) != nullptr;
-}
-
-bool takesInputOrShowsInformation(const QWidget* widget) {
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        return !isCaption(label);
-    }
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
-           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QProgressBar*>(widget) ||
-           qobject_cast<const QCalendarWidget*>(widget);
 }
 
 // The shown controls of a window that a screen reader would announce without a name.
@@ -401,28 +375,6 @@ TEST_F(AccessibilityTest, TheGridAndTheHistoryReadTheirRowsUnderTheirHeaders) {
     EXPECT_TRUE(rang.contains(str("Mathematics"))) << rang.join(QLatin1Char('|')).toStdString();
 }
 
-// Pairs of shown sibling controls of a window that cover one another.
-QStringList overlappingControls(QWidget& window) {
-    QStringList overlaps;
-    for (QWidget* parent : window.findChildren<QWidget*>()) {
-        QList<QWidget*> controls;
-        for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (child->isVisibleTo(&window) && !isPartOfAControl(child) &&
-                takesInputOrShowsInformation(child)) {
-                controls << child;
-            }
-        }
-        for (qsizetype i = 0; i < controls.size(); ++i) {
-            for (qsizetype j = i + 1; j < controls.size(); ++j) {
-                if (controls[i]->geometry().intersects(controls[j]->geometry())) {
-                    overlaps << controls[i]->objectName() + QStringLiteral(" / ") + controls[j]->objectName();
-                }
-            }
-        }
-    }
-    return overlaps;
-}
-
 // Run at QT_SCALE_FACTOR=2 as well, where 1280 by 1024 pixels hold 640 by 512: the window is fitted in.
 TEST_F(AccessibilityTest, NoControlCoversAnother) {
     SCOPED_TRACE(
@@ -433,7 +385,7 @@ TEST_F(AccessibilityTest, NoControlCoversAnother) {
     const int spacing = child("bbtEXIT")->x() - timer->geometry().right() - 1;
     for (const char* mode : {"watching", "editing"}) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(overlappingControls(*w), QStringList());
+        EXPECT_EQ(overlappingControls(*w, false), QStringList());
         // The activity shrinks instead, and ends short of "Edit schedule" as the buttons do of each other.
         EXPECT_GE(timer->x() - activity->geometry().right() - 1, spacing);
         EXPECT_GT(activity->width(), 0);
