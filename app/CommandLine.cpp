@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include "ProgramFolders.h"
 #include "Text.h"
+#include "Translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -9,13 +11,24 @@
 
 namespace {
 
-// The bell's two options and what its help says it is.
+QString tr(const char* text) {
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// Qt's own words in the help, which Qt's translations do not bring for every language the bell speaks.
+[[maybe_unused]] constexpr const char* kQtHelpWords[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+};
+
+// The bell's two options and what its help says it is, in the user's language once it is loaded.
 struct BellOptions {
     BellOptions() {
         // Qt's own options are single-dash words ("-reverse", "-stylesheet"): never read as letters.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(
-            QStringLiteral("The school bell: rings the timetable (jadual.ab) of its data folder, the folder\n"
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "CommandLine", "The school bell: rings the timetable (jadual.ab) of its data folder, the folder\n"
                            "it is in or the user's data folder, and shows each session as it begins.\n"
                            "Only one bell runs per data folder; starting it again brings the running one\n"
                            "to the front."));
@@ -25,9 +38,10 @@ struct BellOptions {
 
     QCommandLineParser parser;
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and ends.")};
-    const QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version and ends.")};
+                                  QCoreApplication::translate("CommandLine", "Shows this help and ends.")};
+    const QCommandLineOption version{
+        QStringList{QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("CommandLine", "Shows the version and ends.")};
 };
 
 // The argument as it was typed that the parser found to be the unknown option of that name.
@@ -70,9 +84,12 @@ std::optional<int> CommandLine::answer(int argc, char* argv[]) {
     if (options.parser.isSet(options.help)) {
         // The help's usage line names the program as it was started, which only an application knows.
         const QCoreApplication named(argc, argv);
-        print(stdout,
-              options.parser.helpText() +
-                  QStringLiteral("\nQt's own options (-platform, -display, -style, ...) are taken too.\n"));
+        const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        const Translations translations(QLocale::system(),
+                                        Translations::foldersOf(folder, ProgramFolders::of(folder).shared()));
+        const BellOptions translated;
+        print(stdout, translated.parser.helpText() +
+                          tr("\nQt's own options (-platform, -display, -style, ...) are taken too.\n"));
         return 0;
     }
     return std::nullopt;
@@ -83,16 +100,15 @@ std::optional<int> CommandLine::refuseOthers(const QStringList& arguments) {
     QString refused;
     if (!options.parser.parse(arguments)) {
         const QStringList unknown = options.parser.unknownOptionNames();
-        refused = unknown.isEmpty()
-                      ? options.parser.errorText()
-                      : QStringLiteral("unknown option %1").arg(typedOption(arguments, unknown.first()));
+        refused = unknown.isEmpty() ? options.parser.errorText()
+                                    : tr("unknown option %1").arg(typedOption(arguments, unknown.first()));
     } else if (!options.parser.positionalArguments().isEmpty()) {
-        refused =
-            QStringLiteral("unexpected argument '%1'").arg(options.parser.positionalArguments().first());
+        refused = tr("unexpected argument '%1'").arg(options.parser.positionalArguments().first());
     }
     if (refused.isEmpty()) {
         return std::nullopt;
     }
-    print(stderr, QStringLiteral("vesmora: ") + oneLine(refused) + QStringLiteral("; see vesmora --help\n"));
+    print(stderr,
+          QStringLiteral("vesmora: ") + oneLine(refused) + tr("; see vesmora --help") + QLatin1Char('\n'));
     return 2;
 }

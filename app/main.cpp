@@ -30,19 +30,19 @@ int main(int argc, char* argv[]) {
     }
     preparePageViews();
     QApplication app(argc, argv);
+    const QString programFilePath = QCoreApplication::applicationFilePath();
+    const ProgramFolders folders = ProgramFolders::of(MainWindow::programFolderOf(programFilePath));
+    // Before any text is shown, a refusal's included: every text is asked for in the user's language.
+    const Translations translations(
+        QLocale::system(),
+        Translations::foldersOf(MainWindow::programFolderOf(programFilePath), folders.shared()));
     // The QApplication took its own options out; anything else is refused before the bell starts.
     if (const std::optional<int> refused = CommandLine::refuseOthers(QCoreApplication::arguments())) {
         return *refused;
     }
+    restrictNewFiles(folders.isMachineWide());
     // The window is shown by its own start-up sequence, or stays hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    const QString programFilePath = QCoreApplication::applicationFilePath();
-    const ProgramFolders folders = ProgramFolders::of(MainWindow::programFolderOf(programFilePath));
-    restrictNewFiles(folders.isMachineWide());
-    // Before any window: every text a window shows is asked for in the user's language.
-    const Translations translations(
-        QLocale::system(),
-        Translations::foldersOf(MainWindow::programFolderOf(programFilePath), folders.shared()));
     // One bell per data folder, whatever the program file is called: a later start brings the
     // running one to the front and ends. The sockets need the application's event loop.
     SingleInstance instance(QStringLiteral("vesmora"), folders.data());

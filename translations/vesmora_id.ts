@@ -180,6 +180,47 @@ Tetap tandai tanggal itu dengannya?</translation>
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>The school bell: rings the timetable (jadual.ab) of its data folder, the folder
+it is in or the user&apos;s data folder, and shows each session as it begins.
+Only one bell runs per data folder; starting it again brings the running one
+to the front.</source>
+        <translation>Bel sekolah: membunyikan jadwal (jadual.ab) di folder datanya, yaitu folder
+tempat ia berada atau folder data pengguna, dan menampilkan setiap sesi saat
+sesi itu dimulai. Hanya satu bel berjalan per folder data; menjalankannya lagi
+membawa bel yang sedang berjalan ke depan.</translation>
+    </message>
+    <message>
+        <source>Shows this help and ends.</source>
+        <translation>Menampilkan bantuan ini lalu selesai.</translation>
+    </message>
+    <message>
+        <source>Shows the version and ends.</source>
+        <translation>Menampilkan versi lalu selesai.</translation>
+    </message>
+    <message>
+        <source>
+Qt&apos;s own options (-platform, -display, -style, ...) are taken too.
+</source>
+        <translation>
+Opsi Qt sendiri (-platform, -display, -style, ...) juga diterima.
+</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>opsi %1 tidak dikenal</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argumen &apos;%1&apos; tidak terduga</translation>
+    </message>
+    <message>
+        <source>; see vesmora --help</source>
+        <translation>; lihat vesmora --help</translation>
+    </message>
+</context>
+<context>
     <name>DbTool</name>
     <message>
         <source>Y or N</source>
@@ -896,6 +937,21 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
     <message>
         <source>Note</source>
         <translation>Catatan</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Penggunaan: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[opsi]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opsi:</translation>
     </message>
 </context>
 <context>

@@ -180,6 +180,47 @@ Tandakan juga tarikh itu dengannya?</translation>
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>The school bell: rings the timetable (jadual.ab) of its data folder, the folder
+it is in or the user&apos;s data folder, and shows each session as it begins.
+Only one bell runs per data folder; starting it again brings the running one
+to the front.</source>
+        <translation>Loceng sekolah: membunyikan jadual waktu (jadual.ab) dalam folder datanya, iaitu
+folder tempat ia berada atau folder data pengguna, dan memaparkan setiap sesi
+sebaik sahaja ia bermula. Hanya satu loceng berjalan bagi setiap folder data;
+memulakannya semula membawa loceng yang sedang berjalan ke hadapan.</translation>
+    </message>
+    <message>
+        <source>Shows this help and ends.</source>
+        <translation>Memaparkan bantuan ini dan tamat.</translation>
+    </message>
+    <message>
+        <source>Shows the version and ends.</source>
+        <translation>Memaparkan versi dan tamat.</translation>
+    </message>
+    <message>
+        <source>
+Qt&apos;s own options (-platform, -display, -style, ...) are taken too.
+</source>
+        <translation>
+Pilihan Qt sendiri (-platform, -display, -style, ...) juga diterima.
+</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>pilihan %1 tidak dikenali</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>hujah &apos;%1&apos; tidak dijangka</translation>
+    </message>
+    <message>
+        <source>; see vesmora --help</source>
+        <translation>; lihat vesmora --help</translation>
+    </message>
+</context>
+<context>
     <name>DbTool</name>
     <message>
         <source>Y or N</source>
@@ -896,6 +937,21 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
     <message>
         <source>Note</source>
         <translation>Catatan</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Penggunaan: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[pilihan]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Pilihan:</translation>
     </message>
 </context>
 <context>

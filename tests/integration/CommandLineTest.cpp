@@ -32,6 +32,12 @@ protected:
         for (const char* name : {"vesmora", "vesmora-db"}) {
             ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + str(name), program(name))) << name;
         }
+        // The translations go with the programs, as in a portable folder.
+        ASSERT_TRUE(QDir().mkpath(programFolder() + str("/translations")));
+        for (const QString& qm : QDir(bin + str("/translations")).entryList({str("*.qm")})) {
+            ASSERT_TRUE(
+                QFile::copy(bin + str("/translations/") + qm, programFolder() + str("/translations/") + qm));
+        }
         // A bell that did start would register itself to start with the desktop: here, not on this machine.
         QFile ini(programFolder() + str("/vesmora.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -166,6 +172,39 @@ TEST_F(CommandLineTest, TheBellRefusesWhatItDoesNotTakeBeforeItStarts) {
         // No lock, no socket, no timetable, no autostart entry: the bell never began.
         EXPECT_EQ(everything(), m_before) << what;
     }
+}
+
+TEST_F(CommandLineTest, TheBellsHelpAndRefusalsSpeakTheUsersLanguage) {
+    const struct {
+        const char* lang;
+        const char* usage;
+        const char* helpsOption;
+        const char* refusal;
+    } languages[] = {
+        {"ms_MY.UTF-8", "Penggunaan: ", "-h, --help     Memaparkan bantuan ini dan tamat.",
+         "vesmora: pilihan --frobnicate tidak dikenali; lihat vesmora --help\n"},
+        {"id_ID.UTF-8", "Penggunaan: ", "-h, --help     Menampilkan bantuan ini lalu selesai.",
+         "vesmora: opsi --frobnicate tidak dikenal; lihat vesmora --help\n"},
+        {"C", "Usage: ", "-h, --help     Shows this help and ends.",
+         "vesmora: unknown option --frobnicate; see vesmora --help\n"},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.lang);
+        QProcessEnvironment language = environment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+            language.remove(str(name));
+        }
+        language.insert(str("LANG"), str(l.lang));
+        const Ran help = run("vesmora", {str("--help")}, language);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.startsWith(str(l.usage))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(str(l.helpsOption))) << help.out.toStdString();
+        language.insert(str("QT_QPA_PLATFORM"), str("offscreen"));
+        const Ran refused = run("vesmora", {str("--frobnicate")}, language);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(refused.err, str(l.refusal));
+    }
+    EXPECT_EQ(everything(), m_before);
 }
 
 } // namespace
