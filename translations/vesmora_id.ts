@@ -649,7 +649,7 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
     </message>
     <message>
         <source>Edit schedule</source>
-        <translation>Ubah jadwal</translation>
+        <translation>&amp;Ubah jadwal</translation>
     </message>
     <message>
         <source>Edit time table</source>
@@ -717,11 +717,11 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
     </message>
     <message>
         <source>Calendar...</source>
-        <translation>Kalender...</translation>
+        <translation>&amp;Kalender...</translation>
     </message>
     <message>
         <source>History...</source>
-        <translation>Riwayat...</translation>
+        <translation>R&amp;iwayat...</translation>
     </message>
     <message>
         <source>Try</source>
@@ -745,7 +745,7 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
     </message>
     <message>
         <source>Creat your own WAV</source>
-        <translation>Rekam WAV Anda sendiri</translation>
+        <translation>&amp;Rekam WAV Anda sendiri</translation>
     </message>
     <message>
         <source>Start Record</source>
@@ -813,7 +813,7 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
     </message>
     <message>
         <source>Save Setting</source>
-        <translation>Simpan Pengaturan</translation>
+        <translation>&amp;Simpan Pengaturan</translation>
     </message>
     <message>
         <source>Donation are wellcome, no minimum amount.</source>
@@ -825,7 +825,7 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
     </message>
     <message>
         <source>Timer ON/CloseEdit</source>
-        <translation>Timer NYALA/TutupUbah</translation>
+        <translation>Timer NYALA/Tutup&amp;Ubah</translation>
     </message>
     <message>
         <source>Database authentication</source>

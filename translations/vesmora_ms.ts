@@ -649,7 +649,7 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
     </message>
     <message>
         <source>Edit schedule</source>
-        <translation>Sunting jadual</translation>
+        <translation>&amp;Sunting jadual</translation>
     </message>
     <message>
         <source>Edit time table</source>
@@ -717,11 +717,11 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
     </message>
     <message>
         <source>Calendar...</source>
-        <translation>Kalendar...</translation>
+        <translation>&amp;Kalendar...</translation>
     </message>
     <message>
         <source>History...</source>
-        <translation>Sejarah...</translation>
+        <translation>Se&amp;jarah...</translation>
     </message>
     <message>
         <source>Try</source>
@@ -745,7 +745,7 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
     </message>
     <message>
         <source>Creat your own WAV</source>
-        <translation>Rakam WAV anda sendiri</translation>
+        <translation>&amp;Rakam WAV anda sendiri</translation>
     </message>
     <message>
         <source>Start Record</source>
@@ -813,7 +813,7 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
     </message>
     <message>
         <source>Save Setting</source>
-        <translation>Simpan Tetapan</translation>
+        <translation>Simpan &amp;Tetapan</translation>
     </message>
     <message>
         <source>Donation are wellcome, no minimum amount.</source>
@@ -825,7 +825,7 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
     </message>
     <message>
         <source>Timer ON/CloseEdit</source>
-        <translation>Pemasa HIDUP/TutupSunting</translation>
+        <translation>Pemasa HIDUP/Tutup&amp;Sunting</translation>
     </message>
     <message>
         <source>Database authentication</source>

@@ -71,6 +71,15 @@ void stackPicture(QPushButton* button, const QIcon& icon, bool pictureFirst) {
     button->setMinimumHeight(column->sizeHint().height());
 }
 
+// A button's key takes the focus to its button first, as a click does, so that a field whose value the
+// store refuses keeps it and the button does not act.
+void focusThenClick(QPushButton* button) {
+    button->setFocus(Qt::ShortcutFocusReason);
+    if (button->window()->focusWidget() == button) {
+        button->click();
+    }
+}
+
 // A label that a wider font than the design's would overlap moves right of it.
 void placeAfterLabel(QLabel* label, const QLabel* before) {
     const int left = before->geometry().right() + 4;
@@ -146,8 +155,9 @@ void MainWindow::setUpKeyboard() {
     auto* developerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label4);
     connect(developerKey, &QShortcut::activated, this,
             [this] { m_guard([this] { toggleDeveloperPanel(); }); });
-    // Keys for the main buttons, where a mnemonic would change their designed captions; the buttons that
-    // Tab passes by, so that it goes from field to field, are reached by their key.
+    // Keys for the main buttons, where a mnemonic would change their designed captions; a translated
+    // caption brings its own mnemonic instead. The buttons that Tab passes by, so that it goes from field
+    // to field, are reached by their key.
     const std::pair<QPushButton*, QKeyCombination> buttonKeys[] = {
         {ui->bbtTimer, Qt::ALT | Qt::Key_E},   {ui->bbtMin, Qt::CTRL | Qt::Key_M},
         {ui->bbtEXIT, Qt::CTRL | Qt::Key_Q},   {ui->btnCalendar, Qt::ALT | Qt::Key_C},
@@ -157,16 +167,16 @@ void MainWindow::setUpKeyboard() {
         {ui->bbtOpenWAV, Qt::ALT | Qt::Key_W}, {ui->bbtOpenMP3, Qt::ALT | Qt::Key_P},
         {ui->BitBtn8, Qt::ALT | Qt::Key_R},    {ui->BitBtn2, Qt::ALT | Qt::Key_S}};
     for (const auto& [button, keys] : buttonKeys) {
-        // The key takes the focus to its button first, as a click does, so that a field whose value the
-        // store refuses keeps it and the button does not act.
-        auto* shortcut = new QShortcut(QKeySequence(keys), button);
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            button->setFocus(Qt::ShortcutFocusReason);
-            if (button->window()->focusWidget() == button) {
-                button->click();
-            }
-        });
-        const QString key = shortcut->key().toString(QKeySequence::NativeText);
+        QKeySequence sequence = QKeySequence::mnemonic(button->text());
+        if (sequence.isEmpty()) {
+            auto* shortcut = new QShortcut(QKeySequence(keys), button);
+            connect(shortcut, &QShortcut::activated, button, [button] { focusThenClick(button); });
+            sequence = shortcut->key();
+        } else {
+            m_mnemonicButtons.insert(button);
+            button->installEventFilter(this);
+        }
+        const QString key = sequence.toString(QKeySequence::NativeText);
         const QString described = button->accessibleDescription();
         button->setAccessibleDescription(described.isEmpty() ? tr("Key: %1").arg(key)
                                                              : tr("%1. Key: %2").arg(described, key));
@@ -684,6 +694,10 @@ void MainWindow::connectClick(QPushButton* button, std::function<void()> handler
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut && m_mnemonicButtons.contains(watched)) {
+        focusThenClick(static_cast<QPushButton*>(watched));
+        return true;
+    }
     if (watched == ui->Label4 && event->type() == QEvent::MouseButtonDblClick) {
         m_guard([this] { toggleDeveloperPanel(); });
         return true;

@@ -12,6 +12,7 @@
 
 #include <QMargins>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -186,6 +187,8 @@ private:
         QRect editing;
     };
     std::vector<TopBarPlace> m_rightOfTopBar;
+    // The main buttons whose translated caption carries their key as a mnemonic.
+    QSet<const QObject*> m_mnemonicButtons;
     int m_developerPanelLeft = 0;
     int m_nextActivityWidth = 0;
     // The space between the top bar's buttons, which the boxes before them keep as well.
