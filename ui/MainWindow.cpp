@@ -451,6 +451,15 @@ void MainWindow::fitTimes() {
     keepTopBarInView();
 }
 
+void MainWindow::fitFormTimes() {
+    // A row's times in a long regional format grow their boxes, and the note beside the start moves along.
+    const int startWidth = widthForWholeText(*ui->dbeSesStart, m_formTimes.startWidth);
+    ui->dbeSesStart->resize(startWidth, ui->dbeSesStart->height());
+    ui->dbeSesStop->resize(widthForWholeText(*ui->dbeSesStop, m_formTimes.stopWidth),
+                           ui->dbeSesStop->height());
+    ui->Label1->move(m_formTimes.noteLeft + startWidth - m_formTimes.startWidth, ui->Label1->y());
+}
+
 void MainWindow::showRingStarted(const Session& session) {
     m_lastRing.lastSession = startText(session);
     m_lastRing.lastActivity = trimmed(session.activity);
@@ -588,6 +597,9 @@ void MainWindow::setUpEditMode() {
     }
     if (textfit::isTranslated()) {
         fitTranslatedForm();
+        // The design's boxes hold the designed English times; a translated window's may be longer.
+        m_formTimes = {ui->dbeSesStart->width(), ui->dbeSesStop->width(), ui->Label1->x()};
+        connect(m_editor, &EditorPanel::currentRowChanged, this, &MainWindow::fitFormTimes);
     }
 
     connectClick(ui->bbtTimer, [this] { toggleEditMode(); });

@@ -117,6 +117,7 @@ private:
     // The top bar's right-hand controls stay in the window when it is narrower than designed.
     void keepTopBarInView();
     void fitTimes();
+    void fitFormTimes();
     // The caption: the program's own, or the end of the day's once nothing more rings.
     void showCaption();
     void placeWithItsFrame();
@@ -197,6 +198,12 @@ private:
     struct TimeRow {
         int lastWidth, nextLabelLeft, nextLeft, nextWidth, activityLeft;
     } m_timeRow{};
+    // The editing form's time boxes and the note beside them as designed.
+    struct {
+        int startWidth;
+        int stopWidth;
+        int noteLeft;
+    } m_formTimes{};
 
     // Set by "EXIT": the windows may close now.
     bool m_exiting = false;

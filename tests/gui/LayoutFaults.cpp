@@ -236,7 +236,7 @@ QStringList cutBoxes(QWidget& window, const QStringList& names) {
     QStringList cut;
     for (const QString& name : names) {
         const auto* box = window.findChild<QLineEdit*>(name);
-        if (!box || box->text().isEmpty()) {
+        if (!box || box->text().isEmpty() || !box->isVisibleTo(&window)) {
             continue;
         }
         // The box's frame, the two pixels it keeps each side of its text and the text margins.

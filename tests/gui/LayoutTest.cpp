@@ -82,7 +82,7 @@ TEST_P(LayoutTest, EveryWindowShowsItsTextsWholeAndNoControlCoversAnother) {
         H h;
         h.store.addSession(str("MON"), str("07:15:00"), str("Assembly"));
         h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"));
-        RecordingMain& main = h.start(H::at(0, 7, 30));
+        RecordingMain& main = h.start(H::at(0, 7, 30), RegionalTime::fromLocale(QLocale(str(GetParam()))));
         QWidget* shown = window.open(main);
         ASSERT_TRUE(shown);
         QTest::qWait(0);
@@ -95,7 +95,7 @@ TEST_P(LayoutTest, EveryWindowShowsItsTextsWholeAndNoControlCoversAnother) {
         EXPECT_EQ(overlappingControls(*shown), QStringList());
         EXPECT_EQ(controlsOutsideTheirParent(*shown), QStringList());
         EXPECT_EQ(cutBoxes(*shown, {str("edtLastSession"), str("dbeNextSesStart"), str("edtNextSession"),
-                                    str("edtTrigger")}),
+                                    str("edtTrigger"), str("dbeSesStart")}),
                   QStringList());
     }
 }

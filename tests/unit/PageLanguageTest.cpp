@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,41 @@ TEST(PageLanguage, EveryShippedPageIsThereInMalayAndIndonesian) {
             EXPECT_TRUE(file.readAll().contains(QByteArray(QByteArray("<html lang=\"") + language + "\">")))
                 << translated.toStdString();
         }
+    }
+}
+
+// A translated page names the windows' buttons as the translated windows call them.
+TEST(PageLanguage, TranslatedPagesNameTheButtonsByTheirTranslatedCaptions) {
+    const QDir pages(qEnvironmentVariable("VESMORA_BIN_DIR") + str("/pages"));
+    for (const char* language : {"ms", "id"}) {
+        QFile ts(qEnvironmentVariable("VESMORA_SOURCE_DIR") + str("/translations/vesmora_") + str(language) +
+                 str(".ts"));
+        ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+        QSet<QString> captions;
+        QXmlStreamReader xml(&ts);
+        while (xml.readNextStartElement() || !xml.atEnd()) {
+            if (xml.isStartElement() && xml.name() == QLatin1String("translation")) {
+                captions << xml.readElementText().remove(QLatin1Char('&'));
+            }
+        }
+        int named = 0;
+        for (const QString& page : pages.entryList({str("*.") + str(language) + str(".html")})) {
+            QFile file(pages.filePath(page));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            // A quoted word of more than one letter is a caption; "T", "W" and "M" are the media's codes.
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch& quoted :
+                 QRegularExpression(str("\"([^\"<>]*)\"")).globalMatch(text)) {
+                if (quoted.capturedLength(1) < 2 ||
+                    (quoted.capturedStart() > 0 && text.at(quoted.capturedStart() - 1) == QLatin1Char('='))) {
+                    continue; // a media code, or an attribute's value
+                }
+                EXPECT_TRUE(captions.contains(quoted.captured(1)))
+                    << page.toStdString() << ": " << quoted.captured(1).toStdString();
+                ++named;
+            }
+        }
+        EXPECT_GT(named, 0) << language;
     }
 }
 
