@@ -919,6 +919,10 @@ terpasang untuk folder datanya sendiri, atau kata sandi bawaan;
         <source>%1. Key: %2</source>
         <translation>%1. Tombol: %2</translation>
     </message>
+    <message>
+        <source>FileName</source>
+        <translation>Nama berkas</translation>
+    </message>
 </context>
 <context>
     <name>MarkedDaysModel</name>

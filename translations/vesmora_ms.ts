@@ -919,6 +919,10 @@ yang dipasang bagi folder datanya sendiri, atau kata laluan bawaan;
         <source>%1. Key: %2</source>
         <translation>%1. Kekunci: %2</translation>
     </message>
+    <message>
+        <source>FileName</source>
+        <translation>Nama fail</translation>
+    </message>
 </context>
 <context>
     <name>MarkedDaysModel</name>

@@ -7,7 +7,12 @@
 
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,6 +102,66 @@ TEST_P(LayoutTest, EveryWindowShowsItsTextsWholeAndNoControlCoversAnother) {
         EXPECT_EQ(cutBoxes(*shown, {str("edtLastSession"), str("dbeNextSesStart"), str("edtNextSession"),
                                     str("edtTrigger"), str("dbeSesStart")}),
                   QStringList());
+    }
+}
+
+// The texts a window shows a user or a screen reader, by control and kind: captions, titles, tool tips,
+// accessible names and descriptions.
+QMap<QString, QString> shownTexts(QWidget& window) {
+    QMap<QString, QString> texts;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window) || control->objectName().isEmpty() ||
+            control->objectName().startsWith(str("qt_"))) {
+            continue;
+        }
+        const QString name = control->objectName();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            texts.insert(name + str(" text"), label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            texts.insert(name + str(" text"), button->text());
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+            texts.insert(name + str(" title"), group->title());
+        }
+        texts.insert(name + str(" tool tip"), control->toolTip());
+        texts.insert(name + str(" name"), control->accessibleName());
+        texts.insert(name + str(" description"), control->accessibleDescription());
+    }
+    return texts;
+}
+
+// What stays the same in every language: the timetable's data, file types, numbers and the product's name.
+bool isSameInEveryLanguage(const QString& text) {
+    static const QRegularExpression same(
+        str("^(|[A-Z]{3}|Assembly|Mathematics|WAV|MP3|\\.wav|Donate|Vesmora|[0-9: APMGTR]*|<=.*)$"));
+    return same.match(text).hasMatch();
+}
+
+TEST_P(LayoutTest, EveryShownTextIsTranslated) {
+    for (const Window& window : kWindows) {
+        SCOPED_TRACE(window.name);
+        QMap<QString, QString> languages[2];
+        for (const bool translated : {false, true}) {
+            const Translations translations(
+                QLocale(str(translated ? GetParam() : "en_US")),
+                {qEnvironmentVariable("VESMORA_BIN_DIR") + str("/translations/")});
+            H h;
+            h.store.addSession(str("MON"), str("07:15:00"), str("Assembly"));
+            h.store.addSession(str("MON"), str("08:40:00"), str("Mathematics"));
+            RecordingMain& main = h.start(H::at(0, 7, 30));
+            QWidget* shown = window.open(main);
+            ASSERT_TRUE(shown);
+            languages[translated] = shownTexts(*shown);
+        }
+        QStringList untranslated;
+        for (auto english = languages[0].cbegin(); english != languages[0].cend(); ++english) {
+            // The developer panel's buttons are captioned with their names.
+            const bool ownName = english.key().startsWith(english.value() + QLatin1Char(' '));
+            if (languages[1].value(english.key()) == english.value() && !ownName &&
+                !isSameInEveryLanguage(english.value())) {
+                untranslated << english.key() + str(": ") + english.value();
+            }
+        }
+        EXPECT_EQ(untranslated, QStringList());
     }
 }
 
