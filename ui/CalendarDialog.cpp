@@ -1,5 +1,6 @@
 #include "CalendarDialog.h"
 
+#include "AccessibleNames.h"
 #include "Dialogs.h"
 #include "MarkedDaysModel.h"
 #include "PlainText.h"
@@ -47,6 +48,7 @@ CalendarDialog::CalendarDialog(TimetableStore& store, const QStringList& dayCode
     : QDialog(parent), m_ui(std::make_unique<Ui::CalendarDialog>()), m_store(store), m_dialogs(dialogs),
       m_guard(dialogs, QCoreApplication::applicationName()) {
     m_ui->setupUi(this);
+    nameComboLinesByTheirCaptions(*this);
     // The calendar's own month buttons and day table come without a name for a screen reader.
     const std::pair<const char*, QString> calendarParts[] = {
         {"qt_calendar_prevmonth", tr("Previous month")},

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AccessibleNames.h"
 #include "Bell.h"
 #include "BellPopup.h"
 #include "CalendarDialog.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(Bell& bell, Services services, AppSettings settings, Regi
       m_guard(services.dialogs, ::applicationTitle(m_programFilePath)), m_bell(bell),
       m_formats(std::move(regional)), m_timetable(bell.store(), m_formats) {
     ui->setupUi(this);
+    nameComboLinesByTheirCaptions(*this);
     m_days.setSourceModel(&m_timetable);
     // The design's font is 11 pixels high; a point size would grow with the screen's resolution.
     QFont designFont = font();

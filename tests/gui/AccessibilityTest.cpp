@@ -133,6 +133,21 @@ TEST_F(AccessibilityTest, EveryShownControlOfEveryWindowHasAName) {
     }
 }
 
+// On Linux a combo box is announced by its text; the line inside an editable one is named by its caption.
+TEST_F(AccessibilityTest, TheLineOfEachEditableComboBoxHasItsCaptionsName) {
+    enterEditMode();
+    w->openCalendar();
+    for (QWidget* window : std::initializer_list<QWidget*>{w, w->calendarWindow()}) {
+        for (const QComboBox* box : window->findChildren<QComboBox*>()) {
+            if (box->isVisibleTo(window) && box->lineEdit()) {
+                EXPECT_FALSE(accessibleText(box->lineEdit(), QAccessible::Name).isEmpty())
+                    << box->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(accessibleText(child<QComboBox>("DBComboBox1")->lineEdit(), QAccessible::Name), str("The Day"));
+}
+
 using Nav = RecordNavigator::Action;
 
 TEST_F(AccessibilityTest, NavigatorButtonsAreNamedForWhatTheyDoAndEachHasItsKey) {
