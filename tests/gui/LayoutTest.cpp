@@ -136,10 +136,54 @@ bool isSameInEveryLanguage(const QString& text) {
     return same.match(text).hasMatch();
 }
 
-TEST_P(LayoutTest, EveryShownTextIsTranslated) {
+// Where each shown control of a window stands in the control holding it, by name.
+struct Place {
+    QString parent;
+    QRect rect;
+};
+QMap<QString, Place> places(QWidget& window) {
+    QMap<QString, Place> found;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->isVisibleTo(&window) && !control->isWindow() && !control->objectName().isEmpty() &&
+            !control->objectName().startsWith(str("qt_")) && !isPartOfAControl(control)) {
+            found.insert(control->objectName(), {control->parentWidget()->objectName(), control->geometry()});
+        }
+    }
+    return found;
+}
+
+// Pairs of controls the translation put out of the design's reading order: of two controls side by side
+// the left one no longer left, of two one above the other the upper one no longer above.
+QStringList outOfReadingOrder(const QMap<QString, Place>& designed, const QMap<QString, Place>& translated) {
+    QStringList out;
+    for (auto a = designed.cbegin(); a != designed.cend(); ++a) {
+        for (auto b = designed.cbegin(); b != designed.cend(); ++b) {
+            if (a == b || a.value().parent != b.value().parent || !translated.contains(a.key()) ||
+                !translated.contains(b.key())) {
+                continue;
+            }
+            const QRect was[2] = {a.value().rect, b.value().rect};
+            const QRect is[2] = {translated[a.key()].rect, translated[b.key()].rect};
+            // A box given up to nothing on a narrow screen, or an empty marquee, stands nowhere in the order.
+            if (was[0].isEmpty() || was[1].isEmpty() || is[0].isEmpty() || is[1].isEmpty()) {
+                continue;
+            }
+            const bool sideBySide = was[0].top() <= was[1].bottom() && was[1].top() <= was[0].bottom();
+            const bool oneAbove = was[0].left() <= was[1].right() && was[1].left() <= was[0].right();
+            if ((sideBySide && was[0].right() < was[1].left() && is[0].left() >= is[1].left()) ||
+                (oneAbove && was[0].bottom() < was[1].top() && is[0].top() >= is[1].top())) {
+                out << a.key() + str(" / ") + b.key();
+            }
+        }
+    }
+    return out;
+}
+
+TEST_P(LayoutTest, EveryShownTextIsTranslatedAndInTheDesignsReadingOrder) {
     for (const Window& window : kWindows) {
         SCOPED_TRACE(window.name);
         QMap<QString, QString> languages[2];
+        QMap<QString, Place> placed[2];
         for (const bool translated : {false, true}) {
             const Translations translations(
                 QLocale(str(translated ? GetParam() : "en_US")),
@@ -151,6 +195,7 @@ TEST_P(LayoutTest, EveryShownTextIsTranslated) {
             QWidget* shown = window.open(main);
             ASSERT_TRUE(shown);
             languages[translated] = shownTexts(*shown);
+            placed[translated] = places(*shown);
         }
         QStringList untranslated;
         for (auto english = languages[0].cbegin(); english != languages[0].cend(); ++english) {
@@ -162,6 +207,7 @@ TEST_P(LayoutTest, EveryShownTextIsTranslated) {
             }
         }
         EXPECT_EQ(untranslated, QStringList());
+        EXPECT_EQ(outOfReadingOrder(placed[0], placed[1]), QStringList());
     }
 }
 
