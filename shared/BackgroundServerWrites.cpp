@@ -4,6 +4,10 @@
 #include "ServerWrites.h"
 #include "SharedConnection.h"
 
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -11,20 +15,25 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace backgroundwrites {
 
 // One change handed to the worker. It owns what it writes: a caller that gave up is gone by the time
 // the worker may still be at it.
 struct Call {
     std::function<void(SharedWrites&)> work;
     std::atomic<bool> abandoned{false};
-    std::promise<void> answer;
+    // Told on the worker what became of the work: nothing, or the refusal.
+    std::function<void(std::exception_ptr)> answer;
 };
 
-} // namespace
+} // namespace backgroundwrites
+
+using backgroundwrites::Call;
 
 struct BackgroundServerWrites::Worker {
     std::mutex mutex;
+    // Where a later answer is posted, on the thread that made this writer; gone once it ends.
+    QObject* answers = nullptr;
     std::condition_variable wake;
     std::deque<std::shared_ptr<Call>> calls;
     bool stopping = false;
@@ -55,12 +64,13 @@ void serve(std::deque<std::shared_ptr<Call>>& calls, std::mutex& mutex, std::con
         if (current->abandoned) {
             continue;
         }
+        std::exception_ptr refused;
         try {
             current->work(server);
-            current->answer.set_value();
         } catch (...) {
-            current->answer.set_exception(std::current_exception());
+            refused = std::current_exception();
         }
+        current->answer(refused);
     }
 }
 
@@ -69,7 +79,8 @@ void serve(std::deque<std::shared_ptr<Call>>& calls, std::mutex& mutex, std::con
 BackgroundServerWrites::BackgroundServerWrites(QString conninfo, std::function<bool()> isAway,
                                                std::chrono::milliseconds patience)
     : m_conninfo(std::move(conninfo)), m_isAway(std::move(isAway)), m_patience(patience),
-      m_worker(std::make_shared<Worker>()) {
+      m_worker(std::make_shared<Worker>()), m_answers(std::make_unique<QObject>()) {
+    m_worker->answers = m_answers.get();
     // The worker keeps its own share of the state: it may outlive this object (see the destructor).
     m_worker->thread = std::thread([worker = m_worker, conninfo = m_conninfo] {
         serve(worker->calls, worker->mutex, worker->wake, worker->stopping, conninfo);
@@ -82,6 +93,8 @@ BackgroundServerWrites::~BackgroundServerWrites() {
     {
         const std::lock_guard lock(m_worker->mutex);
         m_worker->stopping = true;
+        // An answer still on its way has no one left to tell.
+        m_worker->answers = nullptr;
     }
     m_worker->wake.notify_all();
     // A worker that a hung server holds must not hold the program's end: it is left to the end of the
@@ -93,26 +106,80 @@ BackgroundServerWrites::~BackgroundServerWrites() {
     }
 }
 
-void BackgroundServerWrites::ask(std::function<void(SharedWrites&)> work) {
-    if (m_isAway && m_isAway()) {
-        throw DatabaseError(
-            SharedConnection::unreachable(m_conninfo, QStringLiteral("the connection to it is lost")));
-    }
-    auto call = std::make_shared<Call>();
-    call->work = std::move(work);
-    std::future<void> answer = call->answer.get_future();
+DatabaseError BackgroundServerWrites::awayError() const {
+    return DatabaseError(
+        SharedConnection::unreachable(m_conninfo, QStringLiteral("the connection to it is lost")));
+}
+
+DatabaseError BackgroundServerWrites::silentError() const {
+    return DatabaseError(SharedConnection::unreachable(
+        m_conninfo, QStringLiteral("no answer within %1 seconds")
+                        .arg(std::chrono::duration<double>(m_patience).count())));
+}
+
+void BackgroundServerWrites::hand(const std::shared_ptr<Call>& call) {
     {
         const std::lock_guard lock(m_worker->mutex);
         m_worker->calls.push_back(call);
     }
     m_worker->wake.notify_one();
+}
+
+void BackgroundServerWrites::ask(std::function<void(SharedWrites&)> work) {
+    if (m_isAway && m_isAway()) {
+        throw awayError();
+    }
+    auto call = std::make_shared<Call>();
+    call->work = std::move(work);
+    auto promise = std::make_shared<std::promise<void>>();
+    std::future<void> answer = promise->get_future();
+    call->answer = [promise](std::exception_ptr refused) {
+        if (refused) {
+            promise->set_exception(refused);
+        } else {
+            promise->set_value();
+        }
+    };
+    hand(call);
     if (answer.wait_for(m_patience) != std::future_status::ready) {
         call->abandoned = true;
-        throw DatabaseError(SharedConnection::unreachable(
-            m_conninfo, QStringLiteral("no answer within %1 seconds")
-                            .arg(std::chrono::duration<double>(m_patience).count())));
+        throw silentError();
     }
     answer.get();
+}
+
+void BackgroundServerWrites::askLater(std::function<void(SharedWrites&)> work, Done done) {
+    if (m_isAway && m_isAway()) {
+        done(std::make_exception_ptr(awayError()));
+        return;
+    }
+    auto call = std::make_shared<Call>();
+    call->work = std::move(work);
+    // Told once: by the worker's answer or by the patience running out, whichever comes first.
+    auto told = std::make_shared<bool>(false);
+    auto tell = [told, done = std::move(done)](std::exception_ptr refused) {
+        if (!*told) {
+            *told = true;
+            done(refused);
+        }
+    };
+    call->answer = [worker = std::weak_ptr<Worker>(m_worker), tell](std::exception_ptr refused) {
+        const std::shared_ptr<Worker> alive = worker.lock();
+        if (!alive) {
+            return;
+        }
+        const std::lock_guard lock(alive->mutex);
+        if (alive->answers) {
+            QMetaObject::invokeMethod(
+                alive->answers, [tell, refused] { tell(refused); }, Qt::QueuedConnection);
+        }
+    };
+    QTimer::singleShot(m_patience, m_answers.get(),
+                       [call, tell, refusal = std::make_exception_ptr(silentError())] {
+                           call->abandoned = true;
+                           tell(refusal);
+                       });
+    hand(call);
 }
 
 qint64 BackgroundServerWrites::add(const Session& session) {
@@ -140,4 +207,11 @@ void BackgroundServerWrites::writeCalendar(const std::vector<CalendarEntry>& ent
     ask([entries, clearFrom, clearTo](SharedWrites& server) {
         server.writeCalendar(entries, clearFrom, clearTo);
     });
+}
+
+void BackgroundServerWrites::writeCalendarLater(const std::vector<CalendarEntry>& entries,
+                                                const QDate& clearFrom, const QDate& clearTo, Done done) {
+    askLater([entries, clearFrom,
+              clearTo](SharedWrites& server) { server.writeCalendar(entries, clearFrom, clearTo); },
+             std::move(done));
 }

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QtGlobal>
 
+#include <exception>
+#include <functional>
 #include <vector>
 
 // Where a station that shares its timetable writes each change first: the shared server, which names the
@@ -25,4 +27,19 @@ public:
     // written over its date's.
     virtual void writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
                                const QDate& clearTo) = 0;
+
+    // Told once, on the thread that asked, what became of a change: nothing, or the refusal.
+    using Done = std::function<void(std::exception_ptr)>;
+    // The same change without waiting for the server, for a window's thread while the bell rings from it.
+    // A writer that answers at once tells done before returning.
+    virtual void writeCalendarLater(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
+                                    const QDate& clearTo, Done done) {
+        try {
+            writeCalendar(entries, clearFrom, clearTo);
+        } catch (...) {
+            done(std::current_exception());
+            return;
+        }
+        done(nullptr);
+    }
 };

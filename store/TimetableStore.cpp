@@ -620,8 +620,9 @@ QString TimetableStore::dayCode(const QDate& date) const {
     return StoreSchema::kDayCodes.at(date.dayOfWeek() % 7);
 }
 
-void TimetableStore::markDays(const QDate& from, const QDate& to, const QString& day, const QString& note,
-                              CodeCheck check) {
+std::vector<CalendarEntry> TimetableStore::markedEntries(const QDate& from, const QDate& to,
+                                                         const QString& day, const QString& note,
+                                                         CodeCheck check) {
     checkRange(from, to);
     // Each date is a row: a range of centuries would take minutes and leave a file slow to open.
     if (const qint64 days = from.daysTo(to) + 1; days > kMostMarkedDays) {
@@ -640,12 +641,27 @@ void TimetableStore::markDays(const QDate& from, const QDate& to, const QString&
     for (QDate date = from; date <= to; date = date.addDays(1)) {
         entries.push_back({date, day, note});
     }
-    writeCalendar(entries, {}, {});
+    return entries;
+}
+
+void TimetableStore::markDays(const QDate& from, const QDate& to, const QString& day, const QString& note,
+                              CodeCheck check) {
+    writeCalendar(markedEntries(from, to, day, note, check), {}, {});
 }
 
 void TimetableStore::clearDays(const QDate& from, const QDate& to) {
     checkRange(from, to);
     writeCalendar({}, from, to);
+}
+
+void TimetableStore::markDaysLater(const QDate& from, const QDate& to, const QString& day,
+                                   const QString& note, CodeCheck check, SharedWrites::Done done) {
+    writeCalendarLater(markedEntries(from, to, day, note, check), {}, {}, std::move(done));
+}
+
+void TimetableStore::clearDaysLater(const QDate& from, const QDate& to, SharedWrites::Done done) {
+    checkRange(from, to);
+    writeCalendarLater({}, from, to, std::move(done));
 }
 
 void TimetableStore::setCalendarEntries(const std::vector<CalendarEntry>& entries) {
@@ -685,29 +701,75 @@ QString TimetableStore::unusedDayCode(const QString& code, const QStringList& da
                .arg(code, named.isEmpty() ? QStringLiteral("no day code") : named.join(QStringLiteral(", ")));
 }
 
+void TimetableStore::checkCalendarChange(SqlCipherDatabase& db, const std::vector<CalendarEntry>& entries) {
+    const Limits limits = tableMadeOnWrite(db, calendarPart(), StoreSchema::calendarStatements());
+    for (const CalendarEntry& entry : entries) {
+        checkEntry(limits, entry);
+    }
+}
+
+void TimetableStore::writeCalendarRows(SqlCipherDatabase& db, const std::vector<CalendarEntry>& entries,
+                                       const QDate& clearFrom, const QDate& clearTo) {
+    bool ok =
+        !clearFrom.isValid() || db.exec(QStringLiteral("DELETE FROM kalendar WHERE TheDate BETWEEN ? AND ?"),
+                                        {clearFrom.toString(kStoredDate), clearTo.toString(kStoredDate)});
+    for (auto entry = entries.begin(); ok && entry != entries.end(); ++entry) {
+        ok = db.exec(
+            QStringLiteral("INSERT OR REPLACE INTO kalendar (TheDate, TheDay, Note) VALUES (?, ?, ?)"),
+            {entry->date.toString(kStoredDate), entry->day, boundText(entry->note)});
+    }
+    if (!ok) {
+        raiseEngineError(kCalendarName, db);
+    }
+}
+
 void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
                                    const QDate& clearTo) {
     SqlCipherDatabase& db = engine(kCalendarName);
     inTransaction(db, kCalendarName, [&] {
-        const Limits limits = tableMadeOnWrite(db, calendarPart(), StoreSchema::calendarStatements());
-        for (const CalendarEntry& entry : entries) {
-            checkEntry(limits, entry);
-        }
+        checkCalendarChange(db, entries);
         if (m_shared) {
             m_shared->writeCalendar(entries, clearFrom, clearTo);
         }
-        bool ok = !clearFrom.isValid() ||
-                  db.exec(QStringLiteral("DELETE FROM kalendar WHERE TheDate BETWEEN ? AND ?"),
-                          {clearFrom.toString(kStoredDate), clearTo.toString(kStoredDate)});
-        for (auto entry = entries.begin(); ok && entry != entries.end(); ++entry) {
-            ok = db.exec(
-                QStringLiteral("INSERT OR REPLACE INTO kalendar (TheDate, TheDay, Note) VALUES (?, ?, ?)"),
-                {entry->date.toString(kStoredDate), entry->day, boundText(entry->note)});
-        }
-        if (!ok) {
-            raiseEngineError(kCalendarName, db);
-        }
+        writeCalendarRows(db, entries, clearFrom, clearTo);
     });
+}
+
+void TimetableStore::writeCalendarLater(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
+                                        const QDate& clearTo, SharedWrites::Done done) {
+    if (!m_shared) {
+        try {
+            writeCalendar(entries, clearFrom, clearTo);
+        } catch (...) {
+            done(std::current_exception());
+            return;
+        }
+        done(nullptr);
+        return;
+    }
+    // What the file would refuse never reaches the server, and the file is not touched before the server
+    // answers: a file without the table gets it with the change. The file is written once the server took the
+    // change; its write lock is not held meanwhile, and a pull that brings the change first writes the same
+    // rows.
+    for (const CalendarEntry& entry : entries) {
+        checkCalendarEntry(entry);
+    }
+    m_shared->writeCalendarLater(
+        entries, clearFrom, clearTo,
+        [this, entries, clearFrom, clearTo, done = std::move(done)](std::exception_ptr refused) {
+            if (!refused) {
+                try {
+                    SqlCipherDatabase& db = engine(kCalendarName);
+                    inTransaction(db, kCalendarName, [&] {
+                        checkCalendarChange(db, entries);
+                        writeCalendarRows(db, entries, clearFrom, clearTo);
+                    });
+                } catch (...) {
+                    refused = std::current_exception();
+                }
+            }
+            done(refused);
+        });
 }
 
 void TimetableStore::record(const RingRecord& record) {

@@ -2,6 +2,7 @@
 
 #include "Calendar.h"
 #include "Session.h"
+#include "SharedWrites.h"
 
 #include <QDate>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class SharedWrites;
 class SqlCipherDatabase;
 
 // The encrypted timetable file: its sessions as records in the week order, its saved settings, its
@@ -95,6 +95,12 @@ public:
                   CodeCheck check = CodeCheck::kAnyCode);
     // In one transaction, the entries from..to removed.
     void clearDays(const QDate& from, const QDate& to);
+    // The same two for a window's thread: what markDays or clearDays would refuse in the file is thrown
+    // at once; the shared server's answer, and with it the file's change or the refusal, comes later to
+    // done, on this thread. Without a shared server done is told before these return.
+    void markDaysLater(const QDate& from, const QDate& to, const QString& day, const QString& note,
+                       CodeCheck check, SharedWrites::Done done);
+    void clearDaysLater(const QDate& from, const QDate& to, SharedWrites::Done done);
     // In one transaction, each entry written over that date's, all checked first.
     void setCalendarEntries(const std::vector<CalendarEntry>& entries);
     // Throws the error setCalendarEntries raises for that entry, and writes nothing: a file without the
@@ -129,6 +135,16 @@ private:
     void writeAll(const std::vector<Session>& sessions, bool replace);
     void writeCalendar(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
                        const QDate& clearTo);
+    void writeCalendarLater(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
+                            const QDate& clearTo, SharedWrites::Done done);
+    // The checked entries of a markDays.
+    std::vector<CalendarEntry> markedEntries(const QDate& from, const QDate& to, const QString& day,
+                                             const QString& note, CodeCheck check);
+    // What the file would refuse of the entries; a file without the table gets it.
+    void checkCalendarChange(SqlCipherDatabase& db, const std::vector<CalendarEntry>& entries);
+    // The file's rows of a calendar change, in the transaction under way.
+    void writeCalendarRows(SqlCipherDatabase& db, const std::vector<CalendarEntry>& entries,
+                           const QDate& clearFrom, const QDate& clearTo);
 
     QString m_path;
     std::unique_ptr<SqlCipherDatabase> m_engine;

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -175,24 +176,56 @@ void CalendarDialog::markRange() {
     const QDate to = m_ui->dtTo->date();
     const QString code = trimmed(m_ui->cbCode->currentText());
     const QString note = m_ui->edtNote->text();
+    const auto mark = [&](TimetableStore::CodeCheck check) {
+        writeLater(from, to, [&](SharedWrites::Done done) {
+            m_store.markDaysLater(from, to, code, note, check, std::move(done));
+        });
+    };
     try {
-        m_store.markDays(from, to, code, note, TimetableStore::CodeCheck::kSessionsNeeded);
+        mark(TimetableStore::CodeCheck::kSessionsNeeded);
     } catch (const UnusedDayCodeError& error) {
         // Nothing would ring on those dates: a slip, unless the user says otherwise.
         if (!m_dialogs.confirm(m_guard.title(),
                                tr("%1.\nMark the dates with it anyway?").arg(error.message()))) {
             return;
         }
-        m_store.markDays(from, to, code, note);
+        mark(TimetableStore::CodeCheck::kAnyCode);
     }
-    changed(from, to);
 }
 
 void CalendarDialog::clearRange() {
     const QDate from = m_ui->dtFrom->date();
     const QDate to = m_ui->dtTo->date();
-    m_store.clearDays(from, to);
-    changed(from, to);
+    writeLater(from, to, [&](SharedWrites::Done done) { m_store.clearDaysLater(from, to, std::move(done)); });
+}
+
+void CalendarDialog::writeLater(const QDate& from, const QDate& to,
+                                const std::function<void(SharedWrites::Done)>& write) {
+    // A shared timetable's server answers later: the window goes on answering meanwhile, and takes no
+    // second change before the first is told. The buttons stay as they are: a disabled one would hand its
+    // focus to the list, which puts its first mark over what was typed.
+    if (m_writing) {
+        return;
+    }
+    m_writing = true;
+    try {
+        write([window = QPointer<CalendarDialog>(this), from, to](std::exception_ptr refused) {
+            if (!window) {
+                return;
+            }
+            window->m_writing = false;
+            window->m_guard([&] {
+                if (refused) {
+                    std::rethrow_exception(refused);
+                }
+                window->changed(from, to);
+            });
+        });
+    } catch (...) {
+        // Refused before anything was asked of the server.
+        m_writing = false;
+        throw;
+    }
 }
 
 void CalendarDialog::changed(const QDate& from, const QDate& to) {

@@ -2,11 +2,13 @@
 
 #include "Calendar.h"
 #include "HandlerGuard.h"
+#include "SharedWrites.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,9 @@ Q_SIGNALS:
 private:
     void markRange();
     void clearRange();
+    // Runs write with what the store is to tell once the change of from..to is written or refused; the
+    // buttons wait for it.
+    void writeLater(const QDate& from, const QDate& to, const std::function<void(SharedWrites::Done)>& write);
     void changed(const QDate& from, const QDate& to);
     void readCalendar();
     void highlightMarkedDates();
@@ -57,6 +62,8 @@ private:
     TimetableStore& m_store;
     Dialogs& m_dialogs;
     HandlerGuard m_guard;
+    // A change is with the shared server, its answer still to come.
+    bool m_writing = false;
     MarkedDaysModel* m_marked = nullptr;
     // The whole calendar as last read, in date order.
     std::vector<CalendarEntry> m_entries;

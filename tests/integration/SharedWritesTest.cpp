@@ -28,9 +28,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -493,6 +495,8 @@ TEST(SharedCalendarWindow, AMarkRefusedWhileTheServerIsAwayShowsTheMessageAndWri
         SCOPED_TRACE(button);
         dialogs.clearRecords();
         QTest::mouseClick(dialog.findChild<QPushButton*>(str(button)), Qt::LeftButton);
+        // The worker finds the server gone; its answer comes through the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.records().isEmpty(), 5000);
         const QStringList records = dialogs.records();
         ASSERT_EQ(records.size(), 1) << records.join(str("\n")).toStdString();
         EXPECT_TRUE(records.front().startsWith(str("error: ")) &&
@@ -502,6 +506,64 @@ TEST(SharedCalendarWindow, AMarkRefusedWhileTheServerIsAwayShowsTheMessageAndWri
         EXPECT_EQ(bytesOf(file.path()), bytes);
     }
     EXPECT_EQ(dialog.findChild<QLineEdit*>(str("edtNote"))->text(), str("Winter break"));
+}
+
+// The Calendar window stays open while the bell watches again: its change never holds the thread the
+// bell rings from, also while the server hangs.
+TEST(SharedCalendarWindow, AMarkWaitsForTheServerWithoutHoldingTheWindowsThread) {
+    SharedServer shared;
+    TempStore file;
+    file.addSession(str("MON"), str("08:00:00"), str("Assembly"));
+    TimetableStore store;
+    store.open(file.path(), TempStore::password());
+    BackgroundServerWrites writes(shared.conninfo(), {});
+    store.setSharedWrites(&writes);
+    FakeDialogs dialogs;
+    CalendarDialog dialog(store, {str("MON")}, dialogs);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy changed(&dialog, &CalendarDialog::calendarChanged);
+    dialog.findChild<QCalendarWidget*>(str("calDays"))->setSelectedDate(date("2027-01-04"));
+    dialog.findChild<QComboBox*>(str("cbCode"))->setCurrentText(str("OFF"));
+    auto* mark = dialog.findChild<QPushButton*>(str("btnMark"));
+
+    // Answered: the server first, then the file, then the window is told.
+    QTest::mouseClick(mark, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 5000);
+    const std::vector<CalendarEntry> marked{{date("2027-01-04"), str("OFF"), QString()}};
+    EXPECT_EQ(shared.calendar(), marked);
+    EXPECT_EQ(store.calendar(), marked);
+    EXPECT_TRUE(dialogs.records().isEmpty()) << dialogs.records().join(str("\n")).toStdString();
+    const qint64 before = shared.counter();
+
+    // Hung: a timer of 20 ms on the window's thread keeps its pace while the mark waits, refused after two
+    // seconds and never committed later.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    dialog.findChild<QCalendarWidget*>(str("calDays"))->setSelectedDate(date("2027-01-05"));
+    dialog.findChild<QComboBox*>(str("cbCode"))->setCurrentText(str("OFF"));
+    shared.server().freeze();
+    sinceTick.start();
+    tick.start();
+    QTest::mouseClick(mark, Qt::LeftButton);
+    // A second click while the first is with the server asks nothing more.
+    QTest::mouseClick(mark, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogs.records().isEmpty(), 5000);
+    tick.stop();
+    shared.server().thaw();
+    EXPECT_LT(longestGap, 250) << "the window's thread waited for the server";
+    ASSERT_EQ(dialogs.records().size(), 1) << dialogs.records().join(str("\n")).toStdString();
+    EXPECT_TRUE(dialogs.records().front().contains(shared.unreachable() + str("no answer within 2 seconds")))
+        << dialogs.records().front().toStdString();
+    EXPECT_EQ(store.calendar(), marked);
+    EXPECT_EQ(changed.size(), 1);
+    QTest::qWait(500);
+    EXPECT_EQ(shared.counter(), before) << "the given-up mark was committed late";
+    EXPECT_EQ(shared.calendar(), marked);
 }
 
 } // namespace
