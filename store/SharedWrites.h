@@ -34,8 +34,13 @@ public:
     // A writer that answers at once tells done before returning.
     virtual void writeCalendarLater(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
                                     const QDate& clearTo, Done done) {
+        tellAtOnce(done, [&] { writeCalendar(entries, clearFrom, clearTo); });
+    }
+
+    // Runs the change and tells done what became of it before returning.
+    static void tellAtOnce(const Done& done, const std::function<void()>& change) {
         try {
-            writeCalendar(entries, clearFrom, clearTo);
+            change();
         } catch (...) {
             done(std::current_exception());
             return;

@@ -738,13 +738,7 @@ void TimetableStore::writeCalendar(const std::vector<CalendarEntry>& entries, co
 void TimetableStore::writeCalendarLater(const std::vector<CalendarEntry>& entries, const QDate& clearFrom,
                                         const QDate& clearTo, SharedWrites::Done done) {
     if (!m_shared) {
-        try {
-            writeCalendar(entries, clearFrom, clearTo);
-        } catch (...) {
-            done(std::current_exception());
-            return;
-        }
-        done(nullptr);
+        SharedWrites::tellAtOnce(done, [&] { writeCalendar(entries, clearFrom, clearTo); });
         return;
     }
     // What the file would refuse never reaches the server, and the file is not touched before the server

@@ -472,29 +472,38 @@ TEST_F(SharedWindow, APostToAHungServerIsRefusedWithinSecondsAndNeverCommittedLa
     EXPECT_EQ(shared.counter(), before + 1);
 }
 
-TEST(SharedCalendarWindow, AMarkRefusedWhileTheServerIsAwayShowsTheMessageAndWritesNothing) {
+// The real Calendar window on a file that shares its timetable with the test's server.
+class SharedCalendarWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file.addSession(str("MON"), str("08:00:00"), str("Assembly"));
+        store.open(file.path(), TempStore::password());
+        store.setSharedWrites(&writes);
+        dialog = std::make_unique<CalendarDialog>(store, QStringList{str("MON")}, dialogs);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+
     SharedServer shared;
     TempStore file;
-    file.addSession(str("MON"), str("08:00:00"), str("Assembly"));
     TimetableStore store;
-    store.open(file.path(), TempStore::password());
-    BackgroundServerWrites writes(shared.conninfo(), {});
-    store.setSharedWrites(&writes);
+    BackgroundServerWrites writes{shared.conninfo(), {}};
     FakeDialogs dialogs;
-    CalendarDialog dialog(store, {str("MON")}, dialogs);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    std::unique_ptr<CalendarDialog> dialog;
+};
+
+TEST_F(SharedCalendarWindow, AMarkRefusedWhileTheServerIsAwayShowsTheMessageAndWritesNothing) {
     ASSERT_TRUE(shared.server().stop());
     const QByteArray bytes = bytesOf(file.path());
 
-    dialog.findChild<QCalendarWidget*>(str("calDays"))->setSelectedDate(date("2027-01-04"));
-    dialog.findChild<QDateEdit*>(str("dtTo"))->setDate(date("2027-01-08"));
-    dialog.findChild<QComboBox*>(str("cbCode"))->setCurrentText(str("OFF"));
-    QTest::keyClicks(dialog.findChild<QLineEdit*>(str("edtNote")), str("Winter break"));
+    dialog->findChild<QCalendarWidget*>(str("calDays"))->setSelectedDate(date("2027-01-04"));
+    dialog->findChild<QDateEdit*>(str("dtTo"))->setDate(date("2027-01-08"));
+    dialog->findChild<QComboBox*>(str("cbCode"))->setCurrentText(str("OFF"));
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(str("edtNote")), str("Winter break"));
     for (const char* button : {"btnMark", "btnClear"}) {
         SCOPED_TRACE(button);
         dialogs.clearRecords();
-        QTest::mouseClick(dialog.findChild<QPushButton*>(str(button)), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(str(button)), Qt::LeftButton);
         // The worker finds the server gone; its answer comes through the event loop.
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs.records().isEmpty(), 5000);
         const QStringList records = dialogs.records();
@@ -505,27 +514,16 @@ TEST(SharedCalendarWindow, AMarkRefusedWhileTheServerIsAwayShowsTheMessageAndWri
         EXPECT_TRUE(store.calendar().empty());
         EXPECT_EQ(bytesOf(file.path()), bytes);
     }
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(str("edtNote"))->text(), str("Winter break"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(str("edtNote"))->text(), str("Winter break"));
 }
 
 // The Calendar window stays open while the bell watches again: its change never holds the thread the
 // bell rings from, also while the server hangs.
-TEST(SharedCalendarWindow, AMarkWaitsForTheServerWithoutHoldingTheWindowsThread) {
-    SharedServer shared;
-    TempStore file;
-    file.addSession(str("MON"), str("08:00:00"), str("Assembly"));
-    TimetableStore store;
-    store.open(file.path(), TempStore::password());
-    BackgroundServerWrites writes(shared.conninfo(), {});
-    store.setSharedWrites(&writes);
-    FakeDialogs dialogs;
-    CalendarDialog dialog(store, {str("MON")}, dialogs);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QSignalSpy changed(&dialog, &CalendarDialog::calendarChanged);
-    dialog.findChild<QCalendarWidget*>(str("calDays"))->setSelectedDate(date("2027-01-04"));
-    dialog.findChild<QComboBox*>(str("cbCode"))->setCurrentText(str("OFF"));
-    auto* mark = dialog.findChild<QPushButton*>(str("btnMark"));
+TEST_F(SharedCalendarWindow, AMarkWaitsForTheServerWithoutHoldingTheWindowsThread) {
+    QSignalSpy changed(dialog.get(), &CalendarDialog::calendarChanged);
+    dialog->findChild<QCalendarWidget*>(str("calDays"))->setSelectedDate(date("2027-01-04"));
+    dialog->findChild<QComboBox*>(str("cbCode"))->setCurrentText(str("OFF"));
+    auto* mark = dialog->findChild<QPushButton*>(str("btnMark"));
 
     // Answered: the server first, then the file, then the window is told.
     QTest::mouseClick(mark, Qt::LeftButton);
@@ -544,8 +542,8 @@ TEST(SharedCalendarWindow, AMarkWaitsForTheServerWithoutHoldingTheWindowsThread)
     tick.setInterval(20);
     QObject::connect(&tick, &QTimer::timeout,
                      [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    dialog.findChild<QCalendarWidget*>(str("calDays"))->setSelectedDate(date("2027-01-05"));
-    dialog.findChild<QComboBox*>(str("cbCode"))->setCurrentText(str("OFF"));
+    dialog->findChild<QCalendarWidget*>(str("calDays"))->setSelectedDate(date("2027-01-05"));
+    dialog->findChild<QComboBox*>(str("cbCode"))->setCurrentText(str("OFF"));
     shared.server().freeze();
     sinceTick.start();
     tick.start();
